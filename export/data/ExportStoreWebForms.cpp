@@ -1,0 +1,119 @@
+// The web-form side of the export store's load: every stored page, its
+// forms and their controls, with the layout the add-in writes.
+#include "CExportStore.h"
+
+#include <cwchar>
+
+namespace {
+
+bool IsOptionKey(const std::wstring& path) {
+    return ::CompareStringOrdinal(path.c_str(), -1, kWebFormOptionKey, -1, TRUE) == CSTR_EQUAL;
+}
+
+std::wstring Numbered(const wchar_t* stem, int32_t n) {
+    return stem + std::to_wstring(n);
+}
+
+} // namespace
+
+void CExportStore::LoadWebPages(TVRDB_HDB db) {
+    TVRDB_HKEY root = nullptr;
+    if (OpenKeyWithRetries(db, kWebFormKey, &root) != kDbOk) return;
+    std::vector<std::wstring> pageKeys;
+    EnumSubKeys(db, root, pageKeys);
+    m_dbApi.CloseKey(db, root);
+
+    for (const auto& pageKey : pageKeys) {
+        // The options live beside the pages; they are not a page.
+        if (IsOptionKey(pageKey)) continue;
+        auto page = std::make_unique<WebPageNode>();
+        page->key = pageKey;
+        TVRDB_HKEY key = nullptr;
+        if (OpenKeyWithRetries(db, pageKey, &key) != kDbOk) {
+            m_pages.push_back(std::move(page));
+            continue;
+        }
+        page->URL = ReadText(db, key, L"URL");
+        page->TITLE = ReadText(db, key, L"TITLE");
+        page->UPDATEDATE = ReadText(db, key, L"UPDATEDATE");
+        std::vector<std::wstring> itemKeys;
+        EnumSubKeys(db, key, itemKeys);
+        m_dbApi.CloseKey(db, key);
+        for (const auto& itemKey : itemKeys) {
+            auto item = std::make_unique<WebItemNode>();
+            item->key = itemKey;
+            LoadWebItem(db, *item);
+            page->items.push_back(std::move(item));
+        }
+        page->count = static_cast<int32_t>(page->items.size());
+        m_pages.push_back(std::move(page));
+    }
+}
+
+void CExportStore::LoadWebItem(TVRDB_HDB db, WebItemNode& item) {
+    TVRDB_HKEY key = nullptr;
+    if (OpenKeyWithRetries(db, item.key, &key) != kDbOk) return;
+    item.NAME = ReadText(db, key, L"NAME");
+    item.FORMNAME = ReadText(db, key, L"FORMNAME");
+    item.AUTOINPUT = ReadDword(db, key, L"AUTOINPUT");
+    item.AUTOSEND = ReadDword(db, key, L"AUTOSEND");
+    item.INDEX = ReadDword(db, key, L"INDEX");
+    std::vector<std::wstring> controlKeys;
+    EnumSubKeys(db, key, controlKeys);
+    m_dbApi.CloseKey(db, key);
+    for (const auto& controlKey : controlKeys) {
+        auto control = std::make_unique<WebControlNode>();
+        control->key = controlKey;
+        LoadWebControl(db, *control);
+        item.controls.push_back(std::move(control));
+    }
+}
+
+void CExportStore::LoadWebControl(TVRDB_HDB db, WebControlNode& control) {
+    TVRDB_HKEY key = nullptr;
+    if (OpenKeyWithRetries(db, control.key, &key) != kDbOk) return;
+    control.kind = ReadDword(db, key, L"TYPE");
+    control.NAME = ReadText(db, key, L"NAME");
+    control.record = ValueRecordOf(control.kind);
+    switch (control.record) {
+    case WebValueRecord::Text:
+        control.DATALEN = ReadDword(db, key, L"DATALEN");
+        if (control.kind == kWebCtrlPassword) {
+            ReadPassword(db, key, L"VALUE", control);
+        } else {
+            control.VALUE = ReadText(db, key, L"VALUE");
+        }
+        break;
+    case WebValueRecord::Choices: {
+        control.MULTIPLE = ReadDword(db, key, L"MULTIPLE");
+        TVRDB_HKEY elements = nullptr;
+        if (OpenKeyWithRetries(db, control.key + L"\\Element", &elements) == kDbOk) {
+            const int32_t count = ReadDword(db, elements, L"DATANUM");
+            // A damaged count must not run the load for ever: no page holds
+            // more choices than this.
+            const int32_t limit = count < 4096 ? count : 4096;
+            for (int32_t n = 1; n <= limit; ++n) {
+                WebElementNode element;
+                element.VALUE = ReadText(db, elements, Numbered(L"VALUE", n).c_str());
+                element.TEXT = ReadText(db, elements, Numbered(L"TEXT", n).c_str());
+                element.SELECT = ReadDword(db, elements, Numbered(L"SELECT", n).c_str());
+                control.elements.push_back(std::move(element));
+            }
+            m_dbApi.CloseKey(db, elements);
+        }
+        break;
+    }
+    case WebValueRecord::MultiLine:
+        control.ROWS = ReadDword(db, key, L"ROWS");
+        control.COLS = ReadDword(db, key, L"COLS");
+        control.TEXT = ReadText(db, key, L"TEXT");
+        break;
+    case WebValueRecord::Button:
+        control.VALUE = ReadText(db, key, L"VALUE");
+        control.SELECT = ReadDword(db, key, L"SELECT");
+        break;
+    case WebValueRecord::None:
+        break;
+    }
+    m_dbApi.CloseKey(db, key);
+}
