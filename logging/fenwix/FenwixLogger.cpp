@@ -2,6 +2,7 @@
 
 #include "LastErrorKeeper.h"
 #include "LogFileAppender.h"
+#include "LogFileLock.h"
 #include "LogFileName.h"
 #include "LogLine.h"
 #include "LogLock.h"
@@ -125,6 +126,10 @@ int FenwixLogger::WriteLogV(int level, const wchar_t* sourceFile, int line, cons
     }
     LogLock lock(lockName, m_lockTimeoutMs);
     if (!lock.held()) return 0;
+    // Taken after the process's own lock, so that the threads of one process
+    // queue there and only one of them at a time competes with other processes.
+    LogFileLock fileLock(path, m_lockTimeoutMs);
+    if (!fileLock.held()) return 0;
     const std::wstring message = LogLine::FormatText(format, args);
     const std::wstring text =
         LogLine::Compose(m_clock.LocalTime(), m_clock.TickCount(), sourceFile, line, message);

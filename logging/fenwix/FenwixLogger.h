@@ -4,8 +4,9 @@
 //
 // Threads: every method may be called from any thread at once. The state
 // (settings, names, date) is guarded by an in-process mutex; appending to the
-// file is serialised by the named per-process lock event, taken with a time
-// limit so that a stuck writer costs lines, never a hung caller.
+// file is serialised by the named per-process lock event and then, across
+// processes, by the file's named mutex, each taken with a time limit so that
+// a stuck writer costs lines, never a hung caller.
 #pragma once
 
 #include "LogClock.h"
@@ -45,7 +46,7 @@ public:
     void Terminate();
 
     // Appends one line when level (compared unsigned) is at most the current
-    // level. Returns 1 when written, 0 when filtered, detached, the lock was
+    // level. Returns 1 when written, 0 when filtered, detached, a lock was
     // not obtained in time, or the file could not be written. The caller's
     // last-error code is kept.
     [[nodiscard]] int WriteLogV(int level, const wchar_t* sourceFile, int line,

@@ -25,7 +25,9 @@ std::string LogFileAppender::Encode(const std::wstring& line) {
 bool LogFileAppender::Append(const std::wstring& path, const std::wstring& line) {
     const std::string bytes = Encode(line);
     // FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end
-    // of the file as one piece, even when another process appends as well.
+    // of the file as one piece. Where the end is not taken atomically with the
+    // write (Wine), another process's append can land on the same place:
+    // hence the caller's lock.
     UniqueFile file(::CreateFileW(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -12,8 +12,9 @@ public:
     // never touches the C runtime's locale, which belongs to the host program.
     // Each call opens and closes the file, so other processes (and a support
     // engineer's editor) may read or rename it between lines. Appends from
-    // several processes interleave by whole lines. Returns false when the
-    // file cannot be opened or written.
+    // several processes at once may overwrite each other: callers hold the
+    // file's LogFileLock. Returns false when the file cannot be opened or
+    // written.
     [[nodiscard]] static bool Append(const std::wstring& path, const std::wstring& line);
 
     // The bytes Append writes for line.

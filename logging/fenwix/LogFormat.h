@@ -41,12 +41,15 @@ static_assert(kMaxLineChars > kTimeStampChars + 3, "a line always keeps its time
 inline constexpr char kLineEnd[] = "\r\n";
 inline constexpr UINT kLogCodePage = 932;
 
-// Longest lock event name (characters, without terminator).
+// Longest lock name (characters, without terminator).
 inline constexpr std::size_t kMaxLockNameChars = 63;
 
 // Per-process lock: "Global\" "FENWIX" <process id>.
 inline constexpr wchar_t kLockNameFormat[] = L"Global\\%s%d";
 inline constexpr DWORD kLockTimeoutMs = 10000;
+// Per-file lock: "Global\" "FENWIX" "_FILE_" <16 hex digits of the path's hash>,
+// waited on for kLockTimeoutMs as well.
+inline constexpr wchar_t kFileLockNameFormat[] = L"Global\\%ls_FILE_%016llX";
 
 // Registry: HKLM, 32-bit view, DWORD values.
 inline constexpr wchar_t kSettingsKey[] = L"SOFTWARE\\Kobel\\TORVA";

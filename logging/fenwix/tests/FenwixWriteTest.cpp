@@ -1,7 +1,9 @@
 // Writing lines: date roll-over, the caller's last-error code, the lock, and
-// many threads at once.
+// many threads and processes at once.
 #include "LogLock.h"
 #include "LoggerFixture.h"
+#include "NumberedLines.h"
+#include "ProgramFolder.h"
 
 #include <regex>
 #include <thread>
@@ -75,17 +77,7 @@ TEST_F(FenwixWriteTest, LineIsDroppedWhileTheLockIsHeldElsewhere) {
     EXPECT_NE(lines[0].find("kept"), std::string::npos);
 }
 
-// Each thread writes numbered lines whose length varies, so that two appends
-// mixing would show as a line that does not parse or has the wrong length.
-// Lines stay below the 1023-character cut.
-void WriteNumberedLines(FenwixLogger& logger, int thread, int count, int* written) {
-    for (int i = 0; i < count; ++i) {
-        const std::wstring fill(static_cast<std::size_t>(50 + (i * 37 + thread * 11) % 800), L'x');
-        *written += logger.WriteLog(1, L".\\T.cpp", thread, L"thread %d line %d len %d %s", thread,
-                                    i, static_cast<int>(fill.size()), fill.c_str());
-    }
-}
-
+// Each line as WriteNumberedLines writes it, and each writer's lines in order.
 void ExpectWholeLines(const std::vector<std::string>& lines, std::vector<int>& nextLine) {
     // The fill is checked by hand: libstdc++'s regex recurses once per
     // character and would need a deep stack for these long lines.
@@ -147,6 +139,58 @@ TEST_F(FenwixWriteTest, ThreadsWritingAcrossMidnightLoseAndTearNothing) {
     ExpectWholeLines(february, nextLine);
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(written[t], kLines);
+}
+
+// Every browser process starts its own relay, and all of them write one daily
+// log: three processes (fenwix_test_writer, beside this program) are held at a
+// gate until all have started, then append at once.
+TEST_F(FenwixWriteTest, ThreeProcessesAppendingToOneLogLoseNoLine) {
+    constexpr int kWriters = 3;
+    constexpr int kLines = 600;
+    const std::wstring tag = std::to_wstring(::GetCurrentProcessId());
+    const std::wstring gateName = L"Local\\FenwixTestGate" + tag;
+    const std::wstring readyName = L"Local\\FenwixTestReady" + tag;
+    UniqueHandle gate(::CreateEventW(nullptr, TRUE, FALSE, gateName.c_str()));
+    UniqueHandle ready(::CreateSemaphoreW(nullptr, 0, kWriters, readyName.c_str()));
+    ASSERT_TRUE(gate && ready);
+
+    const std::wstring program = ProgramFolder() + L"fenwix_test_writer.exe";
+    std::vector<UniqueHandle> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        // The folder ends in a backslash: doubled, so that it does not quote
+        // the closing quotation mark.
+        std::wstring command = L"\"" + program + L"\" \"" + *env.knownFolder + L"\\\" " + gateName +
+                               L" " + readyName + L" " + std::to_wstring(w) + L" " +
+                               std::to_wstring(kLines);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION started{};
+        ASSERT_TRUE(::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                     nullptr, nullptr, &startup, &started))
+            << ::GetLastError();
+        UniqueHandle thread(started.hThread);
+        writers.emplace_back(started.hProcess);
+    }
+    for (int w = 0; w < kWriters; ++w) {
+        const HANDLE readyOrEnded[] = {ready.get(), writers[0].get(), writers[1].get(),
+                                       writers[2].get()};
+        ASSERT_EQ(::WaitForMultipleObjects(4, readyOrEnded, FALSE, 60000), WAIT_OBJECT_0)
+            << "a writer ended before the gate opened";
+    }
+    ::SetEvent(gate.get());
+    for (const auto& writer : writers) {
+        ASSERT_EQ(::WaitForSingleObject(writer.get(), 60000), WAIT_OBJECT_0);
+        DWORD notWritten = 0;
+        ::GetExitCodeProcess(writer.get(), &notWritten);
+        EXPECT_EQ(notWritten, 0u);
+    }
+
+    const auto lines = ReadLines(Known(L"FENWIX_20090131_app.log"));
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(kWriters * kLines));
+    std::vector<int> nextLine(kWriters, 0);
+    ExpectWholeLines(lines, nextLine);
+    for (int w = 0; w < kWriters; ++w)
+        EXPECT_EQ(nextLine[w], kLines);
 }
 
 } // namespace
