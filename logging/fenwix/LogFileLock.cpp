@@ -42,7 +42,15 @@ LogFileLock::LogFileLock(const std::wstring& path, DWORD timeoutMs) {
         !::SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE))
         return;
     SECURITY_ATTRIBUTES attributes{sizeof(attributes), &descriptor, FALSE};
-    m_mutex.reset(::CreateMutexExW(&attributes, NameFor(path).c_str(), 0, SYNCHRONIZE));
+    const std::wstring name = NameFor(path);
+    m_mutex.reset(::CreateMutexExW(&attributes, name.c_str(), 0, SYNCHRONIZE));
+    // A process without the right to create global objects (a standard user's,
+    // when no other writer made the mutex yet) still serialises with the
+    // writers of its own session.
+    if (!m_mutex && ::GetLastError() == ERROR_ACCESS_DENIED) {
+        const std::wstring local = name.substr(name.find(L'\\') + 1);
+        m_mutex.reset(::CreateMutexExW(&attributes, local.c_str(), 0, SYNCHRONIZE));
+    }
     if (!m_mutex) return;
     const DWORD waited = ::WaitForSingleObject(m_mutex.get(), timeoutMs);
     if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) m_held.emplace(m_mutex.get());
