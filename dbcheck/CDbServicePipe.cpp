@@ -95,31 +95,38 @@ BOOL CDbServicePipe::Read(HANDLE pipe, BYTE* buffer, DWORD count, DWORD& read,
     if (!overlapped.hEvent) return FALSE;
     ::ResetEvent(overlapped.hEvent);
     DWORD done = 0;
-    // ERROR_MORE_DATA (a message longer than the record) fails like any
-    // other error: what was read is not this request's reply.
-    BOOL ok = ::ReadFile(pipe, buffer, count, &done, &overlapped);
-    if (!ok) {
+    // ERROR_MORE_DATA (a message longer than the record, on a message-mode
+    // handle) fails like any other error: what was read is not the reply.
+    if (!::ReadFile(pipe, buffer, count, &done, &overlapped)) {
         if (::GetLastError() != ERROR_IO_PENDING) return FALSE;
-        bool pending = true;
-        // One look after every wait, the last included: a reply that comes
-        // within RetryCount x RetryTimer ms is taken.
-        for (DWORD attempt = 0; pending && attempt <= m_settings.RetryCount(); ++attempt) {
-            if (::GetOverlappedResult(pipe, &overlapped, &done, FALSE)) {
-                ok = TRUE;
-                pending = false;
-            } else if (::GetLastError() != ERROR_IO_INCOMPLETE) {
-                pending = false;
-            } else if (attempt < m_settings.RetryCount()) {
-                ::WaitForSingleObject(overlapped.hEvent, m_settings.RetryTimer());
+        // One deadline on the monotonic clock for the whole wait: a wait of
+        // 1 ms lasts a whole timer tick (15.6 ms by default), so counting
+        // waits would stretch the bound many times over.
+        const ULONGLONG deadline = ::GetTickCount64() + m_settings.ReplyWaitMs();
+        for (;;) {
+            // One look after every wait, the last included: a reply that
+            // comes by the deadline is taken.
+            if (::GetOverlappedResult(pipe, &overlapped, &done, FALSE)) break;
+            if (::GetLastError() != ERROR_IO_INCOMPLETE) return FALSE;
+            const ULONGLONG now = ::GetTickCount64();
+            if (now >= deadline) {
+                CancelAndWait(pipe, overlapped);
+                return FALSE;
             }
-        }
-        if (pending) {
-            CancelAndWait(pipe, overlapped);
-            return FALSE;
+            if (::WaitForSingleObject(overlapped.hEvent, static_cast<DWORD>(deadline - now)) ==
+                WAIT_FAILED) {
+                CancelAndWait(pipe, overlapped);
+                return FALSE;
+            }
         }
     }
     read = done;
-    return ok && done == count;
+    if (done != count) return FALSE;
+    // The service's pipe is byte-type: a read ends at the record's size,
+    // whatever follows it. The service writes its reply whole, so a byte
+    // already behind the record shows the reply was longer than the record.
+    DWORD behind = 0;
+    return !::PeekNamedPipe(pipe, nullptr, 0, nullptr, &behind, nullptr) || behind == 0;
 }
 
 DWORD CDbServicePipe::Exchange(uint32_t code, const std::wstring* folder, const std::wstring* name,

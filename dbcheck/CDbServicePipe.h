@@ -4,8 +4,9 @@
 // Results of the four requests are the reply's status, or
 // DBSVC_RESULT_NO_ANSWER (3) when no usable reply was had: no pipe, a write
 // that did not go through, a read that failed, came short or overlong, or
-// did not finish within RetryCount attempts of RetryTimer ms, or a reply
-// whose code or size is not the request's. A check's state is the reply's
+// did not finish within RetryCount x RetryTimer ms (one deadline, however
+// coarse the system's timer), or a reply whose code or size is not the
+// request's. A check's state is the reply's
 // state when the status is 0, else 3 (damaged).
 //
 // Holds no state of its own; the settings object outlives it. Runs on the
@@ -35,9 +36,11 @@ public:
     // waited for at most kWriteTimeoutMs. TRUE when everything was written.
     [[nodiscard]] BOOL Write(HANDLE pipe, const BYTE* bytes, DWORD count, DWORD& written) const;
     // One overlapped read of count bytes; overlapped.hEvent must be an
-    // event. TRUE only when exactly count bytes arrived in time. A read
-    // still pending at the end is cancelled, and waited for before this
-    // returns, so buffer and overlapped may go right after.
+    // event. TRUE only when exactly count bytes arrived within the settings'
+    // ReplyWaitMs and no further byte stands behind them (the pipe is read
+    // in byte mode, as the service makes it). A read still pending at the
+    // end is cancelled, and waited for before this returns, so buffer and
+    // overlapped may go right after.
     [[nodiscard]] BOOL Read(HANDLE pipe, BYTE* buffer, DWORD count, DWORD& read,
                             OVERLAPPED& overlapped) const;
 

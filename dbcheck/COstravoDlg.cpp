@@ -1,5 +1,6 @@
 #include "COstravoDlg.h"
 
+#include "DbServiceRecord.h"
 #include "OstravoRows.h"
 #include "resource.h"
 
@@ -21,6 +22,17 @@ constexpr NamedRow kRows[] = {
     {IDC_CHECK_GINA, IDC_STATE_GINA, L"TORVA_GINA"},
     {IDC_CHECK_USERDB, IDC_STATE_USERDB, nullptr},
 };
+
+// The row's state as the service reports it now; 3 without an answer.
+DWORD StateOf(CDbServicePipe& pipe, const std::wstring& folder, const NamedRow& row) {
+    DWORD state = DBSVC_RESULT_NO_ANSWER;
+    if (row.database) {
+        (void)pipe.CheckDb(state, folder, row.database);
+    } else {
+        (void)pipe.CheckUserDb(state);
+    }
+    return state;
+}
 
 } // namespace
 
@@ -83,9 +95,13 @@ void COstravoDlg::OnBoxChanged() {
 }
 
 void COstravoDlg::OnInitialise() {
-    // The outcome of each request shows in the refresh, not here.
+    // The outcome of each request shows in the refresh, not here. A row shows
+    // "異常" also when its check had no answer (a busy or slow service): each
+    // ticked database is asked about once more, and one the service now
+    // calls intact keeps its data.
     for (const auto& row : kRows) {
         if (IsDlgButtonChecked(row.checkId) != BST_CHECKED) continue;
+        if (StateOf(m_pipe, m_settings.DbPath(), row) == DBSVC_STATE_INTACT) continue;
         if (row.database) {
             (void)m_pipe.InitDb(m_settings.DbPath(), row.database);
         } else {
@@ -98,14 +114,8 @@ void COstravoDlg::OnInitialise() {
 
 void COstravoDlg::Refresh() {
     DWORD states[std::size(kRows)];
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        states[i] = 3;
-        if (kRows[i].database) {
-            (void)m_pipe.CheckDb(states[i], m_settings.DbPath(), kRows[i].database);
-        } else {
-            (void)m_pipe.CheckUserDb(states[i]);
-        }
-    }
+    for (size_t i = 0; i < std::size(kRows); ++i)
+        states[i] = StateOf(m_pipe, m_settings.DbPath(), kRows[i]);
     for (size_t i = 0; i < std::size(kRows); ++i)
         ShowRowState(m_hWnd, kRows[i].checkId, kRows[i].statusId, states[i]);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INIT), FALSE);

@@ -35,12 +35,12 @@ void COstravoSettings::LoadFrom(HKEY root, const wchar_t* subKey, REGSAM view,
     if (open && RegistryText::Read(key.get(), L"PipeName", kMaxText, text) && !text.empty()) {
         SetPipeName(text);
     }
-    DWORD value = 0;
-    if (open && RegistryText::ReadDword(key.get(), L"RetryCount", value)) m_retryCount = value;
-    if (open && RegistryText::ReadDword(key.get(), L"RetryTimer", value)) {
-        m_retryTimer = std::min(value, kMaxRetryTimer);
+    DWORD count = 0, timer = 0; // 0: the default
+    if (open) {
+        (void)RegistryText::ReadDword(key.get(), L"RetryCount", count);
+        (void)RegistryText::ReadDword(key.get(), L"RetryTimer", timer);
     }
-    BoundRetryCount();
+    SetRetry(count, timer);
     if (open && RegistryText::Read(key.get(), L"DbPath", kMaxText, text)) {
         m_dbPath = TrimSeparators(text);
     }
@@ -55,15 +55,16 @@ void COstravoSettings::SetPipeName(const std::wstring& name) {
 }
 
 void COstravoSettings::SetRetry(DWORD count, DWORD timerMs) noexcept {
-    m_retryCount = count;
-    m_retryTimer = std::min(timerMs, kMaxRetryTimer);
+    // A count or timer of 0 would give no wait at all: every reply, however
+    // quick, would count as none and every database would show damaged.
+    m_retryCount = count != 0 ? count : kDefaultRetryCount;
+    m_retryTimer = timerMs != 0 ? std::min(timerMs, kMaxRetryTimer) : kDefaultRetryTimer;
     BoundRetryCount();
 }
 
 void COstravoSettings::BoundRetryCount() noexcept {
-    // A timer of 0 polls without waiting: each attempt still counts as a
-    // millisecond, so the attempts stay bounded too.
-    m_retryCount = std::min(m_retryCount, kMaxReplyWaitMs / std::max<DWORD>(m_retryTimer, 1));
+    // The timer is at least 1 ms here, so the count stays at least 1.
+    m_retryCount = std::min(m_retryCount, kMaxReplyWaitMs / m_retryTimer);
 }
 
 void COstravoSettings::SetDbPath(const std::wstring& path) {

@@ -1,8 +1,9 @@
 // The diagnosis tool's settings of the database service, read once at start
 // from HKLM\Software\Kobel\TORVA\DBMGR (32-bit view):
 //   "PipeName"   pipe "\\.\pipe\<name>"; "vivavudazuva" when missing or empty
-//   "RetryCount" polling attempts of a reply; 5 when it cannot be read
-//   "RetryTimer" ms per attempt; 200 when it cannot be read
+//   "RetryCount" with RetryTimer, the wait for a reply: RetryCount x
+//                RetryTimer ms; 5 when 0 or when it cannot be read
+//   "RetryTimer" ms; 200 when 0 or when it cannot be read
 //   "DbPath"     the database folder; the program's folder and "Storage"
 //                when missing or empty
 // A value of the wrong type, or text longer than 510 characters, counts as
@@ -21,12 +22,12 @@ public:
     static constexpr wchar_t kDefaultPipeName[] = L"vivavudazuva";
     static constexpr DWORD kDefaultRetryCount = 5;
     static constexpr DWORD kDefaultRetryTimer = 200;
-    // A wait per attempt beyond this (0xFFFFFFFF would be no limit at all)
-    // is cut to it: a hung service must not hang the tool.
+    // A RetryTimer beyond this (0xFFFFFFFF would be no limit at all) is cut
+    // to it: a hung service must not hang the tool.
     static constexpr DWORD kMaxRetryTimer = 60000;
-    // The whole wait for one reply, RetryCount attempts of RetryTimer ms, is
-    // held to this: the attempts are cut to fit (a count of 0xFFFFFFFF would
-    // otherwise never end the poll), so the dialog always answers.
+    // The whole wait for one reply, RetryCount x RetryTimer ms, is held to
+    // this: the count is cut to fit (a count of 0xFFFFFFFF would otherwise
+    // wait for weeks), so the dialog always answers.
     static constexpr DWORD kMaxReplyWaitMs = 120000;
     static constexpr size_t kMaxText = 510;
 
@@ -41,10 +42,14 @@ public:
     const std::wstring& PipePath() const noexcept { return m_pipePath; }
     DWORD RetryCount() const noexcept { return m_retryCount; }
     DWORD RetryTimer() const noexcept { return m_retryTimer; }
+    // RetryCount x RetryTimer: the time one read of a reply may take, from 1
+    // to kMaxReplyWaitMs ms.
+    DWORD ReplyWaitMs() const noexcept { return m_retryCount * m_retryTimer; }
     // Without trailing backslashes, as the database library spells its folder.
     const std::wstring& DbPath() const noexcept { return m_dbPath; }
 
-    // For a caller that knows better than the registry (and for tests).
+    // For a caller that knows better than the registry (and for tests). The
+    // registry's rules hold: 0 is the default, the wait is bounded.
     void SetPipeName(const std::wstring& name);
     void SetRetry(DWORD count, DWORD timerMs) noexcept;
     void SetDbPath(const std::wstring& path);

@@ -1,5 +1,6 @@
 #include "COstravoUserDlg.h"
 
+#include "DbServiceRecord.h"
 #include "OstravoRows.h"
 #include "resource.h"
 
@@ -26,7 +27,11 @@ void COstravoUserDlg::OnBoxChanged() {
 }
 
 void COstravoUserDlg::OnInitialise() {
-    (void)m_pipe.InitUserDb();
+    // "異常" may have been a check without an answer: the database is asked
+    // about once more, and left as it is when the service now calls it intact.
+    DWORD state = DBSVC_RESULT_NO_ANSWER;
+    (void)m_pipe.CheckUserDb(state);
+    if (state != DBSVC_STATE_INTACT) (void)m_pipe.InitUserDb();
     // The box keeps its check mark: only the state and its text change.
     const UINT checked = IsDlgButtonChecked(IDC_CHECK_USERDB);
     ShowUserDb();

@@ -3,6 +3,8 @@
 // service, in order.
 #include "COstravoDlg.h"
 #include "COstravoUserDlg.h"
+#include "Database.h"
+#include "DatabaseLock.h"
 #include "FxUser.h"
 #include "ProgramFolder.h"
 #include "RawClient.h"
@@ -13,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace ostravo::test {
 namespace {
@@ -26,6 +31,49 @@ const ResourceStringTable kTable = {kIds, 3, nullptr, 0};
 
 constexpr wchar_t kCaption[] = L"データベース診断ユーティリティ";
 const wchar_t* const kNames[] = {L"TORVA_SYSTEMDEFINED", L"TORVA_ADMIN", L"TORVA_GINA"};
+
+// Another program at work on databases: holds their locks from its own
+// thread until destroyed, so the service finds them busy.
+class LockHolder {
+public:
+    LockHolder(const std::wstring& folder, std::vector<std::wstring> names)
+        : m_thread([this, folder, names] {
+              std::vector<brisbel::DatabaseLock> locks(names.size());
+              std::vector<std::optional<torva::MutexLock>> held(names.size());
+              bool all = true;
+              for (size_t i = 0; i < names.size(); ++i) {
+                  std::wstring identity;
+                  bool abandoned = false;
+                  all = all && brisbel::Database::IdentityOf(folder, names[i], identity) == 0 &&
+                        locks[i].Create(identity) == 0 &&
+                        locks[i].Acquire(5000, held[i], abandoned) == 0;
+              }
+              m_held = all ? 1 : -1;
+              while (!m_release)
+                  ::Sleep(5);
+          }) {
+        while (m_held == 0)
+            ::Sleep(5);
+        EXPECT_EQ(m_held, 1) << "the locks could not be taken";
+    }
+    ~LockHolder() {
+        m_release = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<int> m_held{0};
+    std::atomic<bool> m_release{false};
+    std::thread m_thread;
+};
+
+// A press of "初期化" that returns once handled, however long its requests
+// and TvrDBInit take on a loaded machine.
+void Initialise(HWND dialog) {
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeoutW(::GetDlgItem(dialog, IDC_INIT), BM_CLICK, 0, 0, SMTO_NORMAL, 60000,
+                          &answer);
+}
 
 class OstravoDialog : public ::testing::Test {
 protected:
@@ -68,6 +116,7 @@ protected:
     static std::wstring Status(HWND dialog, int id) {
         return FxUser::Text(::GetDlgItem(dialog, id));
     }
+
     static bool Shown(HWND dialog, int id) {
         return ::IsWindowVisible(::GetDlgItem(dialog, id)) != 0;
     }
@@ -104,7 +153,7 @@ TEST_F(OstravoDialog, AdministratorInitialisesTheDamagedAdministratorSettings) {
         // As the first checks left them: initialising one database touches no other.
         system = dbservice::test::ReadBytes(dbservice::test::FileOf(m_storage, kNames[0]));
         gina = dbservice::test::ReadBytes(dbservice::test::FileOf(m_storage, kNames[2]));
-        FxUser::Press(dialog, IDC_INIT);
+        Initialise(dialog);
         EXPECT_EQ(Status(dialog, IDC_STATE_ADMIN), L"正常");
         EXPECT_FALSE(Shown(dialog, IDC_CHECK_ADMIN));
         EXPECT_FALSE(Enabled(dialog, IDC_INIT));
@@ -114,7 +163,7 @@ TEST_F(OstravoDialog, AdministratorInitialisesTheDamagedAdministratorSettings) {
     dialog.DoModal();
     ASSERT_TRUE(user.Join());
     EXPECT_FALSE(user.LeftOpen());
-    EXPECT_EQ(m_service->Codes(), L"14, 14, 14, 13, 16, TvrDBInit, 14, 14, 14, 13");
+    EXPECT_EQ(m_service->Codes(), L"14, 14, 14, 13, 14, 16, TvrDBInit, 14, 14, 14, 13");
     EXPECT_EQ(dbservice::test::ReadBytes(dbservice::test::FileOf(m_storage, kNames[0])), system);
     EXPECT_EQ(dbservice::test::ReadBytes(dbservice::test::FileOf(m_storage, kNames[2])), gina);
 }
@@ -126,25 +175,26 @@ TEST_F(OstravoDialog, AdministratorInitialisesTheUserDatabaseAlone) {
         for (int id : {IDC_STATE_SYSTEMDEFINED, IDC_STATE_ADMIN, IDC_STATE_GINA, IDC_STATE_USERDB})
             EXPECT_EQ(Status(dialog, id), L"異常");
         FxUser::Press(dialog, IDC_CHECK_USERDB);
-        FxUser::Press(dialog, IDC_INIT);
+        Initialise(dialog);
         FxUser::Press(dialog, IDCANCEL);
     });
     COstravoDlg dialog(m_settings);
     dialog.DoModal();
     ASSERT_TRUE(user.Join());
-    EXPECT_EQ(m_service->Codes(), L"14, 14, 14, 13, 15, TvrDBInit, 14, 14, 14, 13");
+    EXPECT_EQ(m_service->Codes(), L"14, 14, 14, 13, 13, 15, TvrDBInit, 14, 14, 14, 13");
 }
 
 TEST_F(OstravoDialog, UserDialogChecksAndInitialisesOnlyTheOwnDatabase) {
+    dbservice::test::FlipFirstRecordByte(m_storage, dbservice::test::OwnSid());
     Start();
     FxUser user(kCaption, [&](HWND dialog) {
-        EXPECT_EQ(Status(dialog, IDC_STATE_USERDB), L"正常");
+        EXPECT_EQ(Status(dialog, IDC_STATE_USERDB), L"異常");
         EXPECT_EQ(::GetDlgItem(dialog, IDC_STATE_ADMIN), nullptr);
         EXPECT_FALSE(Enabled(dialog, IDC_INIT));
-        ::ShowWindow(::GetDlgItem(dialog, IDC_CHECK_USERDB), SW_SHOW);
+        EXPECT_TRUE(Shown(dialog, IDC_CHECK_USERDB));
         FxUser::Press(dialog, IDC_CHECK_USERDB);
         EXPECT_TRUE(Enabled(dialog, IDC_INIT));
-        FxUser::Press(dialog, IDC_INIT);
+        Initialise(dialog);
         EXPECT_FALSE(Enabled(dialog, IDC_INIT));
         EXPECT_EQ(Status(dialog, IDC_STATE_USERDB), L"正常");
         FxUser::Press(dialog, IDCANCEL);
@@ -152,7 +202,7 @@ TEST_F(OstravoDialog, UserDialogChecksAndInitialisesOnlyTheOwnDatabase) {
     COstravoUserDlg dialog(m_settings);
     dialog.DoModal();
     ASSERT_TRUE(user.Join());
-    EXPECT_EQ(m_service->Codes(), L"13, 15, 13");
+    EXPECT_EQ(m_service->Codes(), L"13, 13, 15, 13");
 }
 
 TEST_F(OstravoDialog, StoppedServiceShowsEveryRowDamagedQuickly) {
@@ -227,6 +277,66 @@ TEST_F(OstravoDialog, ShortRepliesShowEveryAdministratorRowDamaged) {
     EXPECT_EQ(m_service->Codes(), L"14, 14, 14, 13");
 }
 
+// A count and timer of 0 read as the tool's own (5 x 200 ms): the working
+// service's "intact" is waited for.
+TEST_F(OstravoDialog, RetriesOfZeroShowIntactDatabasesIntact) {
+    Start();
+    m_settings.SetRetry(0, 0);
+    FxUser user(kCaption, [&](HWND dialog) {
+        for (int id : {IDC_STATE_SYSTEMDEFINED, IDC_STATE_ADMIN, IDC_STATE_GINA, IDC_STATE_USERDB})
+            EXPECT_EQ(Status(dialog, id), L"正常");
+        FxUser::Press(dialog, IDCANCEL);
+    });
+    COstravoDlg dialog(m_settings);
+    dialog.DoModal();
+    ASSERT_TRUE(user.Join());
+}
+
+// A database the service found busy shows "異常". Initialised once it is
+// free, it is asked about again, and being intact keeps its data, in both
+// dialogs.
+TEST_F(OstravoDialog, DatabaseFoundBusyIsAskedAgainAndKeptWhenIntact) {
+    using dbservice::test::FileOf;
+    using dbservice::test::ReadBytes;
+    const std::wstring sid = dbservice::test::OwnSid();
+    const auto admin = ReadBytes(FileOf(m_storage, L"TORVA_ADMIN"));
+    const auto own = ReadBytes(FileOf(m_storage, sid));
+    Start();
+    auto busy =
+        std::make_unique<LockHolder>(m_storage, std::vector<std::wstring>{L"TORVA_ADMIN", sid});
+    FxUser user(kCaption, [&](HWND dialog) {
+        EXPECT_EQ(Status(dialog, IDC_STATE_ADMIN), L"異常");
+        EXPECT_EQ(Status(dialog, IDC_STATE_USERDB), L"異常");
+        busy.reset();
+        FxUser::Press(dialog, IDC_CHECK_ADMIN);
+        FxUser::Press(dialog, IDC_CHECK_USERDB);
+        Initialise(dialog);
+        for (int id : {IDC_STATE_SYSTEMDEFINED, IDC_STATE_ADMIN, IDC_STATE_GINA, IDC_STATE_USERDB})
+            EXPECT_EQ(Status(dialog, id), L"正常");
+        FxUser::Press(dialog, IDCANCEL);
+    });
+    COstravoDlg dialog(m_settings);
+    dialog.DoModal();
+    ASSERT_TRUE(user.Join());
+
+    busy = std::make_unique<LockHolder>(m_storage, std::vector<std::wstring>{sid});
+    FxUser other(kCaption, [&](HWND dialog) {
+        EXPECT_EQ(Status(dialog, IDC_STATE_USERDB), L"異常");
+        busy.reset();
+        FxUser::Press(dialog, IDC_CHECK_USERDB);
+        Initialise(dialog);
+        EXPECT_EQ(Status(dialog, IDC_STATE_USERDB), L"正常");
+        FxUser::Press(dialog, IDCANCEL);
+    });
+    COstravoUserDlg userDialog(m_settings);
+    userDialog.DoModal();
+    ASSERT_TRUE(other.Join());
+
+    EXPECT_EQ(m_service->Codes(), L"14, 14, 14, 13, 14, 13, TvrDBInit, 14, 14, 14, 13, 13, 13, 13");
+    EXPECT_EQ(ReadBytes(FileOf(m_storage, L"TORVA_ADMIN")), admin);
+    EXPECT_EQ(ReadBytes(FileOf(m_storage, sid)), own);
+}
+
 // The same late service as above: more attempts, or longer ones, wait for it.
 TEST_F(OstravoDialog, RaisedRetriesLetALateReplyThrough) {
     Start({L"--delay", L"1600"});
@@ -269,7 +379,7 @@ std::wstring InitialiseAdministratorSettings(const COstravoSettings& settings,
     FxUser user(kCaption, [&](HWND dialog) {
         ::ShowWindow(::GetDlgItem(dialog, IDC_CHECK_ADMIN), SW_SHOW);
         FxUser::Press(dialog, IDC_CHECK_ADMIN);
-        FxUser::Press(dialog, IDC_INIT);
+        Initialise(dialog);
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, IDC_INIT)));
         FxUser::Press(dialog, IDCANCEL);
     });
@@ -301,7 +411,7 @@ TEST_F(OstravoDialog, OnlyTheTvrDBInitBesideTheDatabaseFolderIsStarted) {
     ::SetEnvironmentVariableW(L"OSTRAVO_TEST_LOG", m_service->LogPath().c_str());
     m_settings.SetDbPath(storage);
     EXPECT_EQ(InitialiseAdministratorSettings(m_settings, *m_service),
-              L"14, 14, 14, 13, 16, TvrDBInit, 14, 14, 14, 13");
+              L"14, 14, 14, 13, 14, 16, TvrDBInit, 14, 14, 14, 13");
     m_service.reset();
 
     wchar_t previous[MAX_PATH];
@@ -314,7 +424,7 @@ TEST_F(OstravoDialog, OnlyTheTvrDBInitBesideTheDatabaseFolderIsStarted) {
         m_settings.SetDbPath(dbPath);
         // The service answers for its own folder only: the named rows are refused.
         EXPECT_EQ(InitialiseAdministratorSettings(m_settings, *m_service),
-                  L"14, 14, 14, 13, 16, 14, 14, 14, 13")
+                  L"14, 14, 14, 13, 14, 16, 14, 14, 14, 13")
             << dbPath.size();
         m_service.reset();
     }

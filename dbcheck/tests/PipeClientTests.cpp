@@ -193,30 +193,39 @@ TEST_F(PipeClient, EventThatCannotBeMadeIsNoAnswer) {
     EXPECT_TRUE(service.Requests().empty());
 }
 
-TEST_F(PipeClient, MessageLongerThanTheRecordFailsTheRead) {
+// The service's pipe is byte-type, and so is the client's end: a read of
+// the record's size succeeds whatever follows it, yet a reply longer than
+// the record is no answer.
+TEST_F(PipeClient, ReplyLongerThanTheRecordIsNoAnswer) {
     FakeService service(
         m_pipe,
         [](HANDLE pipe, const std::vector<uint8_t>& request) {
             auto reply = FakeService::Answer(request, 0, 0);
-            reply.resize(40, 0);
+            reply.resize(reply.size() + 4000, 0);
             FakeService::WriteBytes(pipe, reply);
         },
-        true);
+        false, 2);
     CDbServicePipe client(m_settings);
-    torva::UniqueFile pipe = client.Open();
-    ASSERT_TRUE(pipe);
-    DWORD mode = PIPE_READMODE_MESSAGE;
-    ASSERT_TRUE(::SetNamedPipeHandleState(pipe.get(), &mode, nullptr, nullptr));
-    auto request = Golden(1, 13, L"", L"");
-    DWORD written = 0;
-    ASSERT_TRUE(client.Write(pipe.get(), request.data(), 20, written));
-    EXPECT_EQ(written, 20u);
-    std::vector<BYTE> reply(20, 0);
-    torva::UniqueHandle event(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    OVERLAPPED overlapped{};
-    overlapped.hEvent = event.get();
-    DWORD read = 0;
-    EXPECT_FALSE(client.Read(pipe.get(), reply.data(), 20, read, overlapped));
+    DWORD state = 0;
+    EXPECT_EQ(client.CheckUserDb(state), 3u);
+    EXPECT_EQ(state, 3u);
+    EXPECT_EQ(client.CheckDb(state, L"C:\\x", L"TORVA_ADMIN"), 3u);
+    EXPECT_EQ(state, 3u);
+    EXPECT_EQ(service.Requests().size(), 2u);
+}
+
+// The wait for a reply is one deadline of RetryCount x RetryTimer ms: waits
+// of 1 ms, each lasting at least a tick of the system's timer, do not
+// stretch it.
+TEST_F(PipeClient, MissingReplyIsGivenUpOnAtTheDeadline) {
+    FakeService service(m_pipe, [](HANDLE, const std::vector<uint8_t>&) {});
+    m_settings.SetRetry(2000, 1);
+    DWORD state = 0;
+    const ULONGLONG start = ::GetTickCount64();
+    EXPECT_EQ(CDbServicePipe(m_settings).CheckUserDb(state), 3u);
+    const ULONGLONG took = ::GetTickCount64() - start;
+    EXPECT_GE(took, 2000u - 20u); // a tick of the clock early at most
+    EXPECT_LT(took, 2000u + 200u);
 }
 
 // The system may write into a pending read's buffer until it is through

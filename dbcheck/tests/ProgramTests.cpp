@@ -185,7 +185,7 @@ TEST_F(OstravoProgram, AdministratorGetsTheFourRowsOnTheDefaultPipeAndFolders) {
     EXPECT_EQ(Status(dialog, IDC_STATE_ADMIN), L"正常");
     Click(dialog, IDCANCEL);
     EXPECT_TRUE(Ended()) << "the program did not end with its dialog";
-    EXPECT_EQ(m_service->Codes(), L"14, 14, 14, 13, 16, TvrDBInit, 14, 14, 14, 13");
+    EXPECT_EQ(m_service->Codes(), L"14, 14, 14, 13, 14, 16, TvrDBInit, 14, 14, 14, 13");
 }
 
 // Anybody else gets dialog 129: the own database only, one check.

@@ -100,8 +100,13 @@ TEST_F(Settings, ValuesAreRead) {
 TEST_F(Settings, UnboundedRetryTimerIsCapped) {
     SetDword(L"RetryTimer", 0xFFFFFFFF);
     EXPECT_EQ(Load().RetryTimer(), COstravoSettings::kMaxRetryTimer);
+}
+
+// Either 0 would leave no time for any reply.
+TEST_F(Settings, RetryValuesOfZeroReadAsTheDefaults) {
+    SetDword(L"RetryCount", 0);
     SetDword(L"RetryTimer", 0);
-    EXPECT_EQ(Load().RetryTimer(), 0u);
+    ExpectDefaults(Load());
 }
 
 TEST_F(Settings, TheWholeReplyWaitIsBounded) {
@@ -116,6 +121,8 @@ TEST_F(Settings, TheWholeReplyWaitIsBounded) {
                   COstravoSettings::kMaxReplyWaitMs);
         EXPECT_GT(s.RetryCount(), 0u) << "a reply can still be waited for";
     }
+    SetDword(L"RetryTimer", 1); // the wait of one read: the whole bound, not a moment more
+    EXPECT_EQ(Load().ReplyWaitMs(), COstravoSettings::kMaxReplyWaitMs);
     SetDword(L"RetryCount", 9);
     SetDword(L"RetryTimer", 50);
     EXPECT_EQ(Load().RetryCount(), 9u) << "a count within the bound is kept";
