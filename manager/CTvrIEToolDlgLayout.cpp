@@ -3,6 +3,7 @@
 // hidden), the minimum size, a maximised window kept within its monitor,
 // and the icon drawn while minimised.
 #include "CTvrIEToolDlg.h"
+#include "LabelColumn.h"
 #include "TraceScope.h"
 #include "WindowFit.h"
 #include "resource.h"
@@ -12,6 +13,7 @@
 namespace {
 constexpr int kMinWidth = 450;
 constexpr int kMinHeight = 308;
+constexpr int kLabelGap = 4; // between a label's text and its box
 
 // Where an edge of a control is: an offset from the left (or top), from the
 // split, or from the client's width (or height).
@@ -29,7 +31,7 @@ struct Place {
     int bottom;
 };
 
-// The pages side.
+// The pages side. The pane toggle is wide enough for its text.
 constexpr Place kLeft[] = {
     {IDC_STATIC_PAGEFRAME, kZero, 10, kZero, 10, kSplit, -20, kWidth, -85},
     {IDC_TREE_WEBDATA, kZero, 30, kZero, 30, kSplit, -40, kWidth, -130},
@@ -37,24 +39,28 @@ constexpr Place kLeft[] = {
     {IDC_BUTTON_COPY, kSplit, -310, kWidth, -120, kSplit, -220, kWidth, -95},
     {IDC_BUTTON_DELETE, kSplit, -220, kWidth, -120, kSplit, -130, kWidth, -95},
     {IDC_BUTTON_OPENPAGE, kSplit, -130, kWidth, -120, kSplit, -40, kWidth, -95},
-    {IDC_BUTTON_ITEMINFO, kSplit, -140, kWidth, -75, kSplit, -40, kWidth, -50},
+    {IDC_BUTTON_ITEMINFO, kSplit, -150, kWidth, -75, kSplit, -40, kWidth, -50},
     {IDC_BUTTON_APPLY, kSplit, -130, kWidth, -35, kSplit, -40, kWidth, -10},
     {IDCANCEL, kSplit, -225, kWidth, -35, kSplit, -135, kWidth, -10},
     {IDOK, kSplit, -320, kWidth, -35, kSplit, -230, kWidth, -10},
 };
 
-// The item pane (the vertical kWidth means the client's height).
+// The item pane (the vertical kWidth means the client's height). The two
+// long check box texts wrap onto a second line where one line of the pane
+// is too short for them: AUTOINPUT beside the Clear button, CHANGEFLG up to
+// the right edge of the boxes above, each two text lines high, the preview
+// ending 10 pixels higher to make room.
 constexpr Place kRight[] = {
     {IDC_STATIC_ITEMFRAME, kSplit, 10, kZero, 10, kWidth, -20, kWidth, -85},
     {IDC_STATIC_ITEMNAME, kSplit, 20, kZero, 35, kSplit, 90, kZero, 55},
     {IDC_EDIT_ITEMNAME, kSplit, 90, kZero, 30, kWidth, -40, kZero, 50},
     {IDC_STATIC_FORMNAMELABEL, kSplit, 20, kZero, 60, kSplit, 95, kZero, 80},
     {IDC_STATIC_FORMNAME, kSplit, 90, kZero, 60, kWidth, -40, kZero, 80},
-    {IDC_EXPLORER_ITEM, kSplit, 20, kZero, 80, kWidth, -40, kWidth, -170},
-    {IDC_BUTTON_CLEAR, kWidth, -130, kWidth, -160, kWidth, -40, kWidth, -135},
-    {IDC_CHECK_AUTOINPUT, kSplit, 20, kWidth, -150, kSplit, 280, kWidth, -130},
-    {IDC_CHECK_AUTOSEND, kSplit, 20, kWidth, -130, kSplit, 280, kWidth, -110},
-    {IDC_CHECK_CHANGEFLG, kSplit, 20, kWidth, -110, kSplit, 370, kWidth, -90},
+    {IDC_EXPLORER_ITEM, kSplit, 20, kZero, 80, kWidth, -40, kWidth, -180},
+    {IDC_BUTTON_CLEAR, kWidth, -130, kWidth, -172, kWidth, -40, kWidth, -147},
+    {IDC_CHECK_AUTOINPUT, kSplit, 20, kWidth, -172, kWidth, -140, kWidth, -144},
+    {IDC_CHECK_AUTOSEND, kSplit, 20, kWidth, -142, kSplit, 280, kWidth, -122},
+    {IDC_CHECK_CHANGEFLG, kSplit, 20, kWidth, -120, kWidth, -40, kWidth, -90},
     {IDC_CHECK_HIDEPWD, kSplit, 20, kWidth, -80, kSplit, 280, kWidth, -60},
 };
 } // namespace
@@ -124,6 +130,13 @@ void CTvrIEToolDlg::SetPositionCtrl(bool force) {
             ::ShowWindow(control, SW_HIDE);
         }
     }
+    // The labels take the width their texts need in the dialog's font; the
+    // boxes they name start clear of them.
+    if (m_bPaneShown)
+        (void)torva::FitLabelColumn(m_hWnd,
+                                    {{IDC_STATIC_ITEMNAME, IDC_EDIT_ITEMNAME},
+                                     {IDC_STATIC_FORMNAMELABEL, IDC_STATIC_FORMNAME}},
+                                    m_scaler.ScaleX(kLabelGap));
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

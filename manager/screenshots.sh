@@ -27,6 +27,7 @@ display=:${SHOT_DISPLAY:-59}
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 . "$root/scripts/shot-prefix.sh"
 prefix=$(shot_prefix "$prefix")
+winbin=$(shot_bin "$prefix" "$bin")
 mkdir -p "$out"
 Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -35,7 +36,7 @@ trap 'kill $xvfb 2>/dev/null || true; WINEPREFIX=$prefix wineserver -k 2>/dev/nu
 sleep 2
 status=0
 DISPLAY=$display TORVA_WINEPREFIX=$prefix "$root/scripts/wine-run.sh" explorer "/desktop=mablix,1024x768" \
-    "$(winpath "$bin/$program")" "$(winpath "$shots/manager.bmp")" || status=$?
+    "$winbin\\$program" "$(winpath "$shots/manager.bmp")" || status=$?
 if [ -s "$shots/manager.bmp" ]; then
     convert "$shots/manager.bmp" "$png"
     echo "wrote $png"

@@ -4,6 +4,7 @@
 
 #include "AxHostWindow.h"
 #include "CComPtr.h"
+#include "LabelColumn.h"
 #include "RegistHtml.h"
 #include "RegistLayout.h"
 
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kColumnWidth = 130;
+constexpr int kLabelGap = 4; // between a label's text and its box, at 96 DPI
 constexpr wchar_t kServerClass[] = L"Internet Explorer_Server";
 
 // Each dialog forwards the keys of its own copy window; the window finds its
@@ -136,6 +138,16 @@ void CRegistDlg::SetPositionCtrl(int fChange) {
                      place.rect.bottom - place.rect.top, FALSE);
         if (place.id != IDC_REGIST_HIDEPWD) ::ShowWindow(control, SW_SHOWNA);
     }
+    // The labels take the width their texts need in the dialog's font; the
+    // boxes they name start clear of them.
+    const int gap = m_scale.ScaleX(kLabelGap);
+    (void)torva::FitLabelColumn(m_hWnd, {{IDC_REGIST_TITLELABEL, IDC_REGIST_TITLE}}, gap);
+    (void)torva::FitLabelColumn(m_hWnd, {{IDC_REGIST_DATELABEL, IDC_REGIST_DATE}}, gap);
+    if (m_nExpanded == 1)
+        (void)torva::FitLabelColumn(m_hWnd,
+                                    {{IDC_REGIST_NAMELABEL, IDC_REGIST_NAME},
+                                     {IDC_REGIST_FORMNAMELABEL, IDC_REGIST_FORMNAME}},
+                                    gap);
     if (m_hHidePwd) ::ShowWindow(m_hHidePwd, SW_HIDE);
     ::RedrawWindow(m_hWnd, nullptr, nullptr,
                    RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);

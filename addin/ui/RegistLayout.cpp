@@ -19,14 +19,15 @@ struct Row {
 
 // The title's label and box sit inside the page frame, below its caption
 // and above the list (the template's places would put them on the caption);
-// the fold button is wide enough for its text.
+// the fold button is wide enough for its text, and the URL's label high
+// enough for a line of text, from the list's bottom edge down.
 constexpr Row kPagePane[] = {
     {IDC_REGIST_PAGEGROUP, 10, 10, 20, 40, kRight | kBottom},
     {IDC_REGIST_TITLELABEL, 30, 31, 130, 47, kNone},
     {IDC_REGIST_TITLE, 135, 27, 40, 49, kRight},
     {IDC_REGIST_LIST, 30, 55, 40, 140, kRight | kBottom},
     {IDC_REGIST_FOLD, 150, 75, 40, 50, kAll},
-    {IDC_REGIST_URLLABEL, 30, 135, 100, 125, kTop | kRight | kBottom},
+    {IDC_REGIST_URLLABEL, 30, 140, 100, 125, kTop | kRight | kBottom},
     {IDC_REGIST_URL, 30, 125, 40, 75, kTop | kRight | kBottom},
     {IDC_REGIST_DATELABEL, 30, 70, 100, 55, kTop | kBottom},
     {IDC_REGIST_DATE, 100, 70, 250, 55, kTop | kBottom},

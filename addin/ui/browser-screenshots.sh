@@ -18,10 +18,10 @@ bin=$(cd "${1:-$root/build/win64/bin}" && pwd)
 prefix=${2:-$root/build/shot-prefix}
 out=$root/addin/ui/docs
 display=:${SHOT_DISPLAY:-59}
-winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 . "$root/scripts/shot-prefix.sh"
 prefix=$(shot_prefix "$prefix")
+winbin=$(shot_bin "$prefix" "$bin")
 mkdir -p "$out"
 
 Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
@@ -38,7 +38,7 @@ for shot in "${shots[@]}"; do
     read -r name mode mark <<<"$shot"
     rm -f "$log"
     DISPLAY=$display TORVA_WINEPREFIX=$prefix "$root/scripts/wine-run.sh" explorer /desktop=shot,1024x768 \
-        "$(winpath "$bin/quorvel_browser_shots.exe")" "$mode" 20 >/dev/null 2>&1 &
+        "$winbin\\quorvel_browser_shots.exe" "$mode" 20 >/dev/null 2>&1 &
     runner=$!
     for _ in $(seq 1 240); do
         grep -q "ok [0-9]*: $mark" "$log" 2>/dev/null && break

@@ -20,6 +20,7 @@ winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 . "$root/scripts/shot-prefix.sh"
 prefix=$(shot_prefix "$prefix")
+winbin=$(shot_bin "$prefix" "$bin")
 
 Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -28,7 +29,7 @@ trap 'kill $xvfb 2>/dev/null || true; WINEPREFIX=$prefix wineserver -k 2>/dev/nu
 sleep 2
 status=0
 DISPLAY=$display TORVA_WINEPREFIX=$prefix "$root/scripts/wine-run.sh" explorer /desktop=capture,1024x768 \
-    "$(winpath "$bin/capture_demo.exe")" "$(winpath "$shots")" || status=$?
+    "$winbin\\capture_demo.exe" "$(winpath "$shots")" || status=$?
 for bmp in "$shots"/*.bmp; do
     [ -e "$bmp" ] || continue
     name=$(basename "$bmp" .bmp)

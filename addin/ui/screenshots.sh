@@ -14,10 +14,10 @@ bin=$(cd "${1:-$root/build/win64/bin}" && pwd)
 prefix=${2:-$root/build/shot-prefix}
 out=$root/addin/ui/docs
 display=:${SHOT_DISPLAY:-58}
-winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 . "$root/scripts/shot-prefix.sh"
 prefix=$(shot_prefix "$prefix")
+winbin=$(shot_bin "$prefix" "$bin")
 mkdir -p "$out"
 
 Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
@@ -37,7 +37,7 @@ for shot in "${shots[@]}"; do
     # SHOTS="option entry" takes only the named shots.
     if [ -n "${SHOTS:-}" ] && [[ " $SHOTS " != *" $name "* ]]; then continue; fi
     DISPLAY=$display TORVA_WINEPREFIX=$prefix "$root/scripts/wine-run.sh" explorer "/desktop=ui-$name,$size" \
-        "$(winpath "$bin/addin_ui_shots.exe")" "$name" 60 >/dev/null 2>&1 &
+        "$winbin\\addin_ui_shots.exe" "$name" 60 >/dev/null 2>&1 &
     runner=$!
     sleep "$wait"
     DISPLAY=$display import -window root -crop "${size}+0+0" +repage "$out/$name.png"

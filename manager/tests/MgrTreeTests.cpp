@@ -4,6 +4,7 @@
 #include "MgrTestSupport.h"
 #include "CWinApp.h"
 #include "resource.h"
+#include "testsupport/CutTexts.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -95,6 +96,24 @@ TEST_F(MgrTree, StoredPagesAndItemsAppearAndSelectionFillsTheFields) {
     EXPECT_EQ(nullptr, m_dlg.m_pShownItem);
     ::GetDlgItemTextW(m_dlg.m_hWnd, IDC_EDIT_ITEMNAME, text, 64);
     EXPECT_STREQ(L"", text);
+}
+
+// At the size it opens with, its smallest, with an item shown.
+TEST_F(MgrTree, EveryLabelAndCheckBoxShowsItsWholeText) {
+    const std::wstring page = NewPage(L"labels");
+    m_raw.SetText(page, L"URL", L"https://example.jp/labels");
+    m_raw.SetText(page, L"TITLE", L"ラベル");
+    m_raw.SetText(page + L"\\ITEM001", L"NAME", L"仕事用");
+    m_raw.SetText(page + L"\\ITEM001", L"FORMNAME", L"login");
+    m_raw.SetDword(page + L"\\ITEM001", L"INDEX", 0);
+    ASSERT_TRUE(m_dlg.Create(CTvrIEToolDlg::IDD, nullptr));
+    ASSERT_TRUE(PumpUntil([this] { return m_dlg.IsLoaded(); }));
+    const HWND tree = ::GetDlgItem(m_dlg.m_hWnd, IDC_TREE_WEBDATA);
+    const HTREEITEM pageNode =
+        FindChild(tree, TreeView_GetRoot(tree), L"ラベル(https://example.jp/labels)");
+    ASSERT_TRUE(TreeView_SelectItem(tree, FindChild(tree, pageNode, L"仕事用")));
+    for (const auto& text : torva::test::CutTexts(m_dlg.m_hWnd))
+        ADD_FAILURE() << "cut: " << ::testing::PrintToString(text);
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class MgrWorkers : public ::testing::Test {
@@ -168,7 +170,8 @@ TEST_F(MgrWorkers, LayoutSplitsTheClientAndHidesThePane) {
     EXPECT_EQ(split - sx(40), tree.right);
     EXPECT_EQ(client.bottom - sy(130), tree.bottom);
     const RECT name = place(IDC_EDIT_ITEMNAME);
-    EXPECT_EQ(split + sx(90), name.left);
+    // At its place, or clear of its label where the label's text needs more.
+    EXPECT_EQ(std::max<LONG>(split + sx(90), place(IDC_STATIC_ITEMNAME).right + sx(4)), name.left);
     EXPECT_EQ(client.right - sx(40), name.right);
     const RECT ok = place(IDOK);
     EXPECT_EQ(split - sx(320), ok.left);

@@ -2,6 +2,8 @@
 
 #include "PageSource.h"
 
+#include <cwchar>
+
 namespace torva::browser {
 
 namespace FormControls {
@@ -70,6 +72,12 @@ std::vector<HtmlNode*> Options(const HtmlNode& select) {
 
 bool IsMultiple(const HtmlNode& select) {
     return select.HasAttribute(L"multiple");
+}
+
+long InputSize(const HtmlNode& input) {
+    constexpr long kDefaultSize = 20;
+    const long size = std::wcstol(input.Attribute(L"size").c_str(), nullptr, 10);
+    return size < 1 ? kDefaultSize : size;
 }
 
 void InitStates(HtmlNode& root) {

@@ -24,6 +24,10 @@ std::vector<HtmlNode*> Elements(const HtmlNode& form);
 // Options of a select in document order (inside optgroups too).
 std::vector<HtmlNode*> Options(const HtmlNode& select);
 bool IsMultiple(const HtmlNode& select);
+// The width of an input's box in characters: its size attribute, or 20 where
+// that is missing, not a number or below 1 (Internet Explorer ignores such a
+// size and keeps its default).
+long InputSize(const HtmlNode& input);
 
 // Current value: the typed text of inputs and text areas; for an option its
 // value attribute or, without one, its text; for a select the value of its

@@ -89,8 +89,7 @@ HRESULT InputElement::get_readOnly(VARIANT_BOOL* p) {
 
 HRESULT InputElement::get_size(LONG* p) {
     if (!p) return E_POINTER;
-    const std::wstring s = node().Attribute(L"size");
-    *p = s.empty() ? 20 : std::wcstol(s.c_str(), nullptr, 10);
+    *p = FormControls::InputSize(node());
     return S_OK;
 }
 

@@ -98,13 +98,10 @@ void ViewLayout::Walk(HtmlDocument& doc, HtmlNode& node, Font font) {
             item.node = &c;
             item.page = &doc;
             int w = 0, h = 24;
-            const std::wstring size = c.Attribute(L"size");
-            const int chars =
-                size.empty() ? 20 : std::clamp<int>(std::wcstol(size.c_str(), nullptr, 10), 1, 80);
             switch (kind) {
             case ControlKind::Edit:
             case ControlKind::Password:
-                w = chars * 7 + 10;
+                w = static_cast<int>(std::min(FormControls::InputSize(c), 80L)) * 7 + 10;
                 break;
             case ControlKind::CheckBox:
             case ControlKind::Radio:
@@ -139,7 +136,7 @@ void ViewLayout::Walk(HtmlDocument& doc, HtmlNode& node, Font font) {
                         static_cast<int>(m_measure(FormControls::OptionText(*o), Font::Normal).cx));
                 w = widest + 36;
                 if (kind == ControlKind::ListBox) {
-                    long rows = std::wcstol(size.c_str(), nullptr, 10);
+                    long rows = std::wcstol(c.Attribute(L"size").c_str(), nullptr, 10);
                     if (rows <= 1) rows = 4;
                     h = static_cast<int>(std::min<long>(rows, 20)) * 16 + 6;
                 }

@@ -101,7 +101,7 @@ TEST(ChangeEntryDlg, EveryLabelShowsItsWholeText) {
     CChangeEntryDlg dialog;
     std::vector<std::wstring> clipped, overlapping;
     DialogDriver driver(kCaption, [&](DialogDriver& d) {
-        clipped = ClippedLabels(d.Dialog());
+        clipped = CutTexts(d.Dialog());
         overlapping = OverlappingControls(d.Dialog());
         DialogDriver::Click(d.Dialog(), IDCANCEL);
     });

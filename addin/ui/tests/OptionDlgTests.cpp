@@ -210,7 +210,7 @@ TEST_F(OptionDialog, EveryBoxAndLabelShowsItsWholeText) {
     std::vector<std::wstring> clipped, overlapping;
     COptionDlg dialog;
     DialogDriver driver(kOptionCaption, [&](DialogDriver& d) {
-        clipped = ClippedLabels(d.Dialog());
+        clipped = CutTexts(d.Dialog());
         overlapping = OverlappingControls(d.Dialog());
         DialogDriver::Click(d.Dialog(), IDCANCEL);
     });

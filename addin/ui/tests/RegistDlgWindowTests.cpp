@@ -153,8 +153,9 @@ TEST_F(RegistDlgTest, EveryLabelShowsItsWholeTextAndNoControlOverlapsAnother) {
     RECT title{}, frame{};
     Run(dialog, [&](DialogDriver& driver) {
         const HWND dlg = driver.Dialog();
-        // The URL, the date and the form's name are the page's data.
-        clipped = ClippedLabels(dlg, {IDC_REGIST_URL, IDC_REGIST_DATE, IDC_REGIST_FORMNAME});
+        // The URL is the page's address, which the dialog breaks into lines
+        // and shortens itself.
+        clipped = CutTexts(dlg, {IDC_REGIST_URL});
         overlapping = OverlappingControls(dlg);
         title = ChildRect(::GetDlgItem(dlg, IDC_REGIST_TITLE));
         frame = ChildRect(::GetDlgItem(dlg, IDC_REGIST_PAGEGROUP));

@@ -43,23 +43,6 @@ SIZE MeasureInWindowFont(HWND window, const std::wstring& text) {
 
 namespace {
 
-std::wstring WindowTextOf(HWND window) {
-    const int length = ::GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), length + 1)));
-    return text;
-}
-
-// The text as drawn: "&&" shows one "&", a single "&" only underlines.
-std::wstring Shown(const std::wstring& text) {
-    std::wstring shown;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'&' && i + 1 < text.size()) ++i;
-        shown += text[i];
-    }
-    return shown;
-}
-
 std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
     ::GetClassNameW(window, name, 64);
@@ -73,85 +56,13 @@ bool Skipped(HWND control, const std::vector<int>& skipIds) {
     return false;
 }
 
-LONG ButtonType(HWND control) {
-    return static_cast<LONG>(::GetWindowLongPtrW(control, GWL_STYLE)) & BS_TYPEMASK;
-}
-
 bool IsGroupBox(HWND control) {
     return ::lstrcmpiW(ClassOf(control).c_str(), L"Button") == 0 &&
-           ButtonType(control) == BS_GROUPBOX;
+           (static_cast<LONG>(::GetWindowLongPtrW(control, GWL_STYLE)) & BS_TYPEMASK) ==
+               BS_GROUPBOX;
 }
 
 } // namespace
-
-std::vector<std::wstring> ClippedLabels(HWND dialog, const std::vector<int>& skipIds) {
-    std::vector<std::wstring> clipped;
-    for (HWND control = ::GetWindow(dialog, GW_CHILD); control;
-         control = ::GetWindow(control, GW_HWNDNEXT)) {
-        if (!::IsWindowVisible(control) || Skipped(control, skipIds)) continue;
-        const std::wstring cls = ClassOf(control);
-        const bool button = ::lstrcmpiW(cls.c_str(), L"Button") == 0;
-        if (!button && ::lstrcmpiW(cls.c_str(), L"Static") != 0) continue;
-        const std::wstring text = Shown(WindowTextOf(control));
-        if (text.empty()) continue;
-        RECT client{};
-        ::GetClientRect(control, &client);
-        int room = client.right;
-        const LONG style = static_cast<LONG>(::GetWindowLongPtrW(control, GWL_STYLE));
-        bool multiLine = !button; // statics wrap
-        if (button) {
-            switch (ButtonType(control)) {
-            case BS_CHECKBOX:
-            case BS_AUTOCHECKBOX:
-            case BS_RADIOBUTTON:
-            case BS_AUTORADIOBUTTON:
-            case BS_3STATE:
-            case BS_AUTO3STATE:
-                room -= ::GetSystemMetrics(SM_CXMENUCHECK) + 4;
-                break;
-            case BS_GROUPBOX:
-                room -= 16;
-                break;
-            default:
-                room -= 4;
-                break;
-            }
-            multiLine = (style & BS_MULTILINE) != 0;
-        }
-        // Lines the text was broken into itself, each measured alone.
-        size_t start = 0;
-        int lineCount = 0;
-        int widest = 0;
-        int needed = 0;
-        int lineHeight = 1;
-        for (;;) {
-            const size_t end = text.find(L'\n', start);
-            const std::wstring line =
-                text.substr(start, end == std::wstring::npos ? end : end - start);
-            const SIZE extent = MeasureInWindowFont(control, line.empty() ? L" " : line);
-            lineHeight = std::max<int>(lineHeight, extent.cy);
-            widest = std::max<int>(widest, extent.cx);
-            // A wrapped line loses up to one character at each break.
-            const int oneChar = extent.cx / std::max<int>(1, static_cast<int>(line.size()));
-            const int safeRoom = std::max(1, room);
-            int lines = (extent.cx + safeRoom - 1) / safeRoom;
-            if (lines > 1) lines = (extent.cx + oneChar * (lines - 1) + safeRoom - 1) / safeRoom;
-            needed += std::max(1, lines);
-            ++lineCount;
-            if (end == std::wstring::npos) break;
-            start = end + 1;
-        }
-        const int fitting =
-            multiLine ? std::max(1, static_cast<int>(client.bottom / lineHeight)) : 1;
-        const bool cut = multiLine ? needed > fitting : (lineCount > 1 || widest > room);
-        if (cut) {
-            clipped.push_back(std::to_wstring(::GetDlgCtrlID(control)) + L" \"" + text + L"\": " +
-                              std::to_wstring(widest) + L" wide, room " + std::to_wstring(room) +
-                              L" x " + std::to_wstring(fitting));
-        }
-    }
-    return clipped;
-}
 
 std::vector<std::wstring> OverlappingControls(HWND dialog, const std::vector<int>& skipIds) {
     std::vector<HWND> shown;

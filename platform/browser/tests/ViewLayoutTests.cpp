@@ -106,3 +106,24 @@ TEST_F(Layouts, SizesFollowTheMarkup) {
     EXPECT_EQ(items[2].control, ViewLayout::ControlKind::ListBox); // size > 1 lists its options
     EXPECT_EQ(items[2].rect.bottom - items[2].rect.top, 5 * 16 + 6);
 }
+
+// Internet Explorer ignores a size below 1 (or not a number): the box keeps
+// its default of 20 characters, in the layout and in the property.
+TEST_F(Layouts, AnInputSizeBelowOneGivesTheDefaultWidth) {
+    auto page = HtmlDocument::FromMarkup(
+        L"about:blank", L"<input name=a><input type=password name=b size=0>"
+                        L"<input name=c size=-3><input type=password name=d size=x>");
+    const auto items = Layout(1000).Build(*page.get());
+    ASSERT_EQ(items.size(), 4u);
+    ComPtr<IHTMLDocument2> doc(page.get());
+    const wchar_t* names[] = {L"a", L"b", L"c", L"d"};
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].rect.right - items[i].rect.left,
+                  items[0].rect.right - items[0].rect.left)
+            << i;
+        auto input = Element<IHTMLInputElement>(doc.get(), names[i], IID_IHTMLInputElement);
+        LONG size = 0;
+        ASSERT_TRUE(input && input->get_size(&size) == S_OK);
+        EXPECT_EQ(size, 20) << i;
+    }
+}
