@@ -504,6 +504,9 @@ TEST(ExportCommandFixture, ATextOutsideTheCodePageIsNamedAndLeavesTheTargetAlone
     ::DeleteFileW(path.c_str());
     EXPECT_EQ(0u, fx::Clear());
 
+    EXPECT_FALSE(createdByFailure);
+    EXPECT_TRUE(earlier == "earlier") << earlier.size() << " bytes";
+    EXPECT_FALSE(tempLeft);
     const std::wstring item = emoji->TITLE + L"(" + emoji->URL + L") > " + form->NAME;
     for (const Seen* seen : {&fresh, &over}) {
         ASSERT_TRUE(seen->ended);
@@ -512,7 +515,4 @@ TEST(ExportCommandFixture, ATextOutsideTheCodePageIsNamedAndLeavesTheTargetAlone
         EXPECT_EQ(0u, seen->error.text.find(L"「" + item + L"」の TITLE ")) << seen->error.text;
         EXPECT_TRUE(seen->mainEnabled);
     }
-    EXPECT_FALSE(createdByFailure);
-    EXPECT_EQ("earlier", earlier);
-    EXPECT_FALSE(tempLeft);
 }
