@@ -243,9 +243,8 @@ void CExportStore::LoadTouchAuthentication() {
         const auto openBitmap = [&]() {
             DWORD needed = 0;
             if (m_cryptApi.PassDecrypt(passphrase.data(), static_cast<DWORD>(passphrase.size()),
-                                       sealedBitmap.data(),
-                                       static_cast<DWORD>(sealedBitmap.size()), nullptr, 0,
-                                       &needed) != TVRCT_OK) {
+                                       sealedBitmap.data(), static_cast<DWORD>(sealedBitmap.size()),
+                                       nullptr, 0, &needed) != TVRCT_OK) {
                 return false;
             }
             std::vector<BYTE> bitmap(needed, 0);

@@ -15,8 +15,8 @@ DWORD ExportTarget::Open() {
     // The target is tried as the export would replace it before anything is
     // written, so that a file another program holds, a read-only file or a
     // folder of that name is told at once; a target not there yet is fine.
-    torva::UniqueFile target(::CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    torva::UniqueFile target(::CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!target) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) return error;

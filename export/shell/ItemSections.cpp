@@ -49,8 +49,7 @@ std::wstring DeviceItemName(int type) {
 }
 
 // A section whose failure is told with the item's name.
-template <typename Write, typename Name>
-SectionWrite Named(Write write, Name name) {
+template <typename Write, typename Name> SectionWrite Named(Write write, Name name) {
     return [write, name](CExportWriter& writer) {
         const WriteResult result = write(writer);
         if (result == WriteResult::Failed) writer.NameFaultItem(name());

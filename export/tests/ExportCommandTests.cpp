@@ -252,8 +252,8 @@ TEST_F(ExportCommandTest, AFullDiskIsAFailureNeverASuccess) {
     wchar_t folder[MAX_PATH] = {};
     ::GetCurrentDirectoryW(MAX_PATH, folder);
     const std::wstring full = std::wstring(folder) + L"\\vantrel_full_disk.csv";
-    HANDLE probe = ::CreateFileW((full + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr,
-                                 OPEN_EXISTING, 0, nullptr);
+    HANDLE probe = ::CreateFileW((full + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 0, nullptr);
     if (probe == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no full-disk link in the test folder";
     ::CloseHandle(probe);
     AutoAnswer allow(AUTHCASE_EXPORT, AutoAnswer::kAllow);

@@ -72,8 +72,8 @@ UINT __cdecl ExportThreadProc(LPVOID param) {
                       GetResourceString(22097), MB_OK | MB_ICONERROR);
         break;
     case ExportOutcome::TextNotWritable:
-        ::MessageBoxW(nullptr, UnwritableTextMessage(unwritable).c_str(),
-                      GetResourceString(22097), MB_OK | MB_ICONERROR);
+        ::MessageBoxW(nullptr, UnwritableTextMessage(unwritable).c_str(), GetResourceString(22097),
+                      MB_OK | MB_ICONERROR);
         break;
     case ExportOutcome::WriteFailed:
         break;
