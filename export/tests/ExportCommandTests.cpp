@@ -247,8 +247,8 @@ TEST_F(ExportCommandTest, AFolderThatCannotTakeTheFileIsReportedAsCreationFailur
 
 TEST_F(ExportCommandTest, AFullDiskIsAFailureNeverASuccess) {
     // The test folder holds, under the name the export writes to beside this
-    // target, a link to a device that is always full (made before each test
-    // run: the failed export removes it).
+    // target, a link to a device that is always full (made again before each
+    // test run: a failed export removes its temporary file).
     wchar_t folder[MAX_PATH] = {};
     ::GetCurrentDirectoryW(MAX_PATH, folder);
     const std::wstring full = std::wstring(folder) + L"\\vantrel_full_disk.csv";
