@@ -43,6 +43,8 @@ public:
 
     const WebFormOptions& Options() const noexcept { return m_options; }
     int32_t PolicyValue(int i) const { return m_policies[i]; }
+    // Stored but not decryptable: the value stays -1.
+    bool PolicyUnread(int i) const { return m_policyUnread[i]; }
     const AuthRuleRecord& Rule() const noexcept { return m_rule; }
     const TouchAuthRecord& Touch() const noexcept { return m_touch; }
     const std::vector<std::unique_ptr<AuthInfoNode>>& AuthInfo() const noexcept {
@@ -93,6 +95,7 @@ private:
 
     WebFormOptions m_options;
     int32_t m_policies[kPolicyCount];
+    bool m_policyUnread[kPolicyCount] = {};
     AuthRuleRecord m_rule;
     TouchAuthRecord m_touch;
     std::vector<std::unique_ptr<AuthInfoNode>> m_authInfo;

@@ -29,28 +29,37 @@ int WebControlFieldCount(const WebControlNode& control) {
     }
 }
 
+WriteResult CExportWriter::Refused(const RecordLine& line) {
+    m_fault = line.Fault();
+    return WriteResult::Failed;
+}
+
 WriteResult CExportWriter::Put(const RecordLine& line) {
-    if (!line.Ok()) return WriteResult::Failed;
+    if (!line.Ok()) return Refused(line);
     return Put(line.Bytes());
 }
 
 WriteResult CExportWriter::Put(const std::string& bytes) {
-    return m_sink.Append(bytes) ? WriteResult::Written : WriteResult::Failed;
+    if (m_sink.Append(bytes)) return WriteResult::Written;
+    m_fault = WriteFault{};
+    return WriteResult::Failed;
 }
 
 WriteResult CExportWriter::WriteVersionLine() {
     char line[64];
     std::snprintf(line, sizeof line, kVersionLinePattern, kExportFormatVersion);
-    return m_sink.Append(line, true) ? WriteResult::Written : WriteResult::Failed;
+    if (m_sink.Append(line, true)) return WriteResult::Written;
+    m_fault = WriteFault{};
+    return WriteResult::Failed;
 }
 
 void CExportWriter::WebControlFields(RecordLine& line, const WebControlNode& control) {
     switch (control.record) {
     case WebValueRecord::Text:
         if (control.kind == D_WEB_CTRL_PSWD) {
-            line.SecretText(control.VALUE, kFieldAnsiText);
+            line.SecretText(control.VALUE, kFieldAnsiText, L"VALUE");
         } else {
-            line.Text(control.VALUE);
+            line.Text(control.VALUE, L"VALUE");
         }
         line.Number(control.DATALEN, RecordLine::kLast);
         break;
@@ -58,9 +67,9 @@ void CExportWriter::WebControlFields(RecordLine& line, const WebControlNode& con
         line.Number(control.MULTIPLE);
         line.Number(static_cast<int64_t>(control.elements.size()));
         for (const auto& element : control.elements) {
-            line.Text(element.VALUE);
+            line.Text(element.VALUE, L"VALUE");
             line.Number(element.SELECT);
-            if (control.kind == D_WEB_CTRL_SELECT) line.Text(element.TEXT);
+            if (control.kind == D_WEB_CTRL_SELECT) line.Text(element.TEXT, L"TEXT");
         }
         break;
     case WebValueRecord::MultiLine: {
@@ -68,12 +77,12 @@ void CExportWriter::WebControlFields(RecordLine& line, const WebControlNode& con
         line.Number(control.COLS);
         std::wstring text = control.TEXT;
         text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
-        line.Text(text, RecordLine::kLast);
+        line.Text(text, L"TEXT", RecordLine::kLast);
         break;
     }
     case WebValueRecord::Button:
         line.Number(control.SELECT);
-        line.Text(control.VALUE, RecordLine::kLast);
+        line.Text(control.VALUE, L"VALUE", RecordLine::kLast);
         break;
     case WebValueRecord::None:
         // No value record (an unused kind, or TYPE missing): the common fields only.
@@ -89,16 +98,17 @@ WriteResult CExportWriter::WriteWebFormItem(const WebPageNode& page, const WebIt
         line.Number(0);
         line.Number(0);
         line.Number(WebControlFieldCount(*control));
-        line.Text(page.TITLE);
-        line.Text(page.URL);
-        line.Text(page.UPDATEDATE);
-        line.Text(item.NAME);
-        line.Text(item.FORMNAME);
+        line.Text(page.TITLE, L"TITLE");
+        line.Text(page.URL, L"URL");
+        line.Text(page.UPDATEDATE, L"UPDATEDATE");
+        line.Text(item.NAME, L"NAME");
+        line.Text(item.FORMNAME, L"FORMNAME");
         line.Number(item.AUTOINPUT);
         line.Number(item.AUTOSEND);
         line.Number(item.INDEX);
         line.Number(control->kind);
-        line.Text(control->NAME);
+        line.Within(control->NAME);
+        line.Text(control->NAME, L"NAME");
         WebControlFields(line, *control);
         line.End();
         if (Put(line) == WriteResult::Failed) return WriteResult::Failed;
@@ -167,9 +177,9 @@ WriteResult CExportWriter::WriteAuthRules() {
         line.Number(0);
         line.Number(0);
         line.Secret(rule.bytes.data(), static_cast<DWORD>(rule.bytes.size()), kFieldHex);
-        line.SecretText(DecimalText(rule.logonMode), kFieldText, RecordLine::kLast);
+        line.SecretText(DecimalText(rule.logonMode), kFieldText, L"LogonMode", RecordLine::kLast);
         line.End();
-        if (!line.Ok()) return WriteResult::Failed;
+        if (!line.Ok()) return Refused(line);
         section += line.Bytes();
     }
     const TouchAuthRecord& touch = m_store.Touch();
@@ -181,7 +191,7 @@ WriteResult CExportWriter::WriteAuthRules() {
         line.Number(0);
         // No comma after the authentication type: the importer reads this
         // layout, so the next field's quote follows directly.
-        line.SecretText(DecimalText(touch.authType), kFieldHex, RecordLine::kNoComma);
+        line.SecretText(DecimalText(touch.authType), kFieldHex, L"AuthType", RecordLine::kNoComma);
         line.Number(touch.bitmapType);
         line.Number(touch.maskColor);
         if (!touch.passCode.empty()) {
@@ -195,7 +205,7 @@ WriteResult CExportWriter::WriteAuthRules() {
             line.Secret(touch.bitmap.data(), static_cast<DWORD>(touch.bitmap.size()), kFieldBase64);
         }
         line.End();
-        if (!line.Ok()) return WriteResult::Failed;
+        if (!line.Ok()) return Refused(line);
         section += line.Bytes();
     }
     if (section.empty()) return WriteResult::Nothing;
@@ -232,10 +242,11 @@ WriteResult CExportWriter::WriteAuthDevice(int itemType) {
         line.Number(itemType - kItemTpm + 1);
         line.Number(kind == kAuthFingerprint ? static_cast<int64_t>(position) : slot.slot);
         line.Number(1);
+        line.Within(std::to_wstring(slot.slot));
         line.Secret(slot.secret.data(), static_cast<DWORD>(slot.length), kFieldHex);
         if (kind != kAuthFingerprint) {
-            line.SecretText(slot.deviceName, kFieldAnsiText);
-            line.SecretText(slot.deviceInfo, kFieldAnsiText);
+            line.SecretText(slot.deviceName, kFieldAnsiText, L"NAME");
+            line.SecretText(slot.deviceInfo, kFieldAnsiText, L"INFO");
         }
         line.End();
         if (Put(line) == WriteResult::Failed) return WriteResult::Failed;
@@ -256,19 +267,21 @@ WriteResult CExportWriter::WriteApplicationItem(const CDataApl* application,
         line.Number(0);
         line.Number(0);
         line.Number(12);
-        line.PlainText(application->APLNAME);
-        line.PlainText(caption->CAPTION);
-        line.PlainText(item.NAME.empty() ? std::wstring(L" ") : item.NAME);
+        line.PlainText(application->APLNAME, L"APLNAME");
+        line.PlainText(caption->CAPTION, L"CAPTION");
+        line.PlainText(item.NAME.empty() ? std::wstring(L" ") : item.NAME, L"NAME");
         line.Number(item.AUTOINPUT);
         line.Number(item.AUTOCLICK);
         line.Number(item.CLICKPOS);
         line.Number(idSum);
         line.Number(control->TYPE);
         line.Number(control->ID);
+        // A control has no name of its own: its ID tells it from the others.
+        line.Within(L"ID " + std::to_wstring(control->ID));
         if (control->TYPE == 2) {
-            line.SecretText(control->CAPTION, kFieldAnsiText);
+            line.SecretText(control->CAPTION, kFieldAnsiText, L"CAPTION");
         } else {
-            line.PlainText(control->CAPTION);
+            line.PlainText(control->CAPTION, L"CAPTION");
         }
         line.Number(control->FLAG);
         line.Number(control->FLAG);

@@ -2,7 +2,7 @@
 // (growing as needed) and appends them to the open file. A writer answers
 // Nothing when the store holds nothing for it (no rule, a policy of -1, no
 // filled slot) and Failed when a line could not be made or written; the
-// caller ends the export on Failed.
+// caller ends the export on Failed and learns why from Fault().
 #pragma once
 
 #include "CExportStore.h"
@@ -42,16 +42,22 @@ public:
     // Kind 7.
     WriteResult WriteApplicationOptions();
 
+    // Why the last Failed answer came; its item is empty until named.
+    const WriteFault& Fault() const noexcept { return m_fault; }
+    void NameFaultItem(std::wstring item) { m_fault.item = std::move(item); }
+
 private:
     RecordLine NewLine() const { return RecordLine(m_sealer); }
     WriteResult Put(const RecordLine& line);
     WriteResult Put(const std::string& bytes);
+    WriteResult Refused(const RecordLine& line);
     void WebControlFields(RecordLine& line, const WebControlNode& control);
 
     const CExportStore& m_store;
     ExportSink& m_sink;
     DirectSealer m_direct;
     FieldSealer& m_sealer;
+    WriteFault m_fault;
 };
 
 // The count field of a kind-1 line for a control.

@@ -19,7 +19,10 @@ BatchOutcome WriteSections(const CExportStore& store, ExportSink& sink,
         CExportWriter writer(store, sink, crypt);
         for (const auto& section : sections) {
             record(section(writer));
-            if (outcome.result == WriteResult::Failed) return outcome;
+            if (outcome.result == WriteResult::Failed) {
+                outcome.fault = writer.Fault();
+                return outcome;
+            }
             ++outcome.sectionsDone;
             if (progress) progress(outcome.sectionsDone);
         }
@@ -41,7 +44,10 @@ BatchOutcome WriteSections(const CExportStore& store, ExportSink& sink,
         CExportWriter writer(store, sink, sealer);
         for (size_t i = first; i < end; ++i) {
             record(sections[i](writer));
-            if (outcome.result == WriteResult::Failed) return outcome;
+            if (outcome.result == WriteResult::Failed) {
+                outcome.fault = writer.Fault();
+                return outcome;
+            }
             ++outcome.sectionsDone;
             if (progress) progress(outcome.sectionsDone);
         }

@@ -14,6 +14,7 @@ struct BatchOutcome {
     WriteResult result = WriteResult::Nothing; // Failed at the first failed section
     size_t sectionsDone = 0;                   // sections handled before the end or failure
     size_t sealedFields = 0;
+    WriteFault fault; // why the failed section failed
 };
 
 // progress (may be empty) is called after each section with the number done.

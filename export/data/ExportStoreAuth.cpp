@@ -115,6 +115,8 @@ void CExportStore::LoadAuthentication() {
                 rule.resize(size < rule.size() ? size : rule.size());
                 m_rule.bytes = std::move(rule);
                 m_rule.present = 1;
+            } else {
+                m_rule.unread = true;
             }
         }
         LoadLogonMode();
@@ -141,10 +143,10 @@ void CExportStore::LoadLogonMode() {
     NamedDatabase gina(m_dbApi, kGinaDatabase);
     if (!gina.Get() || OpenKeyWithRetries(gina.Get(), user, gina.KeySlot()) != kDbOk) return;
     std::vector<BYTE> sealed;
-    if (!ReadBytes(gina.Get(), gina.Key(), L"LogonMode", sealed) || sealed.empty() ||
-        sealed.size() > kLogonValueCapacity) {
-        return;
-    }
+    if (!ReadBytes(gina.Get(), gina.Key(), L"LogonMode", sealed) || sealed.empty()) return;
+    // From here a mode is stored: one that does not open is written as 0.
+    m_rule.logonModeUnread = true;
+    if (sealed.size() > kLogonValueCapacity) return;
     const std::wstring domain = account_sid::DomainPart(account_sid::FirstLocalAccountSid());
     if (domain.empty()) return;
     SecretBytes plain(kLogonModeBytes, 0);
@@ -153,6 +155,7 @@ void CExportStore::LoadLogonMode() {
         length < 8) {
         return;
     }
+    m_rule.logonModeUnread = false;
     if (ToInt32(plain.data(), 4) == 0) m_rule.logonMode = ToInt32(plain.data() + 4, 4);
 }
 
@@ -203,17 +206,21 @@ void CExportStore::LoadTouchAuthentication() {
     }
     const SecretText passphrase = MachinePassphrase(domain);
 
-    // The three numbers may be missing (they then stay 0); one that is there
-    // must open.
+    // Every stored value is tried, so that each one that does not open is
+    // counted in m_touch.unread; the record is taken only when none failed.
+    // The three numbers may be missing (they then stay 0).
     int32_t* numbers[] = {&m_touch.authType, &m_touch.bitmapType, &m_touch.maskColor};
     const wchar_t* names[] = {L"AuthType", L"BitmapType", L"MaskColor"};
     for (int i = 0; i < 3; ++i) {
         std::vector<BYTE> sealed;
         if (!ReadBytes(touch.Get(), touch.Key(), names[i], sealed) || sealed.empty()) continue;
-        if (sealed.size() > kTouchValueCapacity) return;
         BYTE plain[4] = {};
         DWORD length = 0;
-        if (!PassDecrypt(passphrase, sealed, plain, sizeof plain, &length)) return;
+        if (sealed.size() > kTouchValueCapacity ||
+            !PassDecrypt(passphrase, sealed, plain, sizeof plain, &length)) {
+            ++m_touch.unread;
+            continue;
+        }
         *numbers[i] = ToInt32(plain, length);
     }
 
@@ -224,7 +231,7 @@ void CExportStore::LoadTouchAuthentication() {
     if (!PassDecrypt(passphrase, sealed, passCode.data(), static_cast<DWORD>(passCode.size()),
                      &length) ||
         length == 0) {
-        return;
+        ++m_touch.unread;
     }
 
     if (m_touch.bitmapType == kBitmapTypeWithData) {
@@ -233,22 +240,27 @@ void CExportStore::LoadTouchAuthentication() {
             sealedBitmap.empty()) {
             return;
         }
-        DWORD needed = 0;
-        if (m_cryptApi.PassDecrypt(passphrase.data(), static_cast<DWORD>(passphrase.size()),
-                                   sealedBitmap.data(), static_cast<DWORD>(sealedBitmap.size()),
-                                   nullptr, 0, &needed) != TVRCT_OK) {
-            return;
-        }
-        std::vector<BYTE> bitmap(needed, 0);
-        DWORD bitmapLength = 0;
-        if (needed &&
-            !PassDecrypt(passphrase, sealedBitmap, bitmap.data(), needed, &bitmapLength)) {
-            return;
-        }
-        bitmap.resize(bitmapLength);
-        m_touch.bitmap = std::move(bitmap);
-        m_touch.bitmapLength = static_cast<int32_t>(bitmapLength);
+        const auto openBitmap = [&]() {
+            DWORD needed = 0;
+            if (m_cryptApi.PassDecrypt(passphrase.data(), static_cast<DWORD>(passphrase.size()),
+                                       sealedBitmap.data(), static_cast<DWORD>(sealedBitmap.size()),
+                                       nullptr, 0, &needed) != TVRCT_OK) {
+                return false;
+            }
+            std::vector<BYTE> bitmap(needed, 0);
+            DWORD bitmapLength = 0;
+            if (needed &&
+                !PassDecrypt(passphrase, sealedBitmap, bitmap.data(), needed, &bitmapLength)) {
+                return false;
+            }
+            bitmap.resize(bitmapLength);
+            m_touch.bitmap = std::move(bitmap);
+            m_touch.bitmapLength = static_cast<int32_t>(bitmapLength);
+            return true;
+        };
+        if (!openBitmap()) ++m_touch.unread;
     }
+    if (m_touch.unread != 0) return;
     m_touch.passCode = std::move(passCode);
     m_touch.present = 1;
 }
@@ -273,6 +285,7 @@ void CExportStore::LoadDeviceSecrets(TVRAUTH_HSESSION session, int32_t kind, int
         SecretBytes secret(size, 0);
         if (TvrAuth_GetAuthSecret(session, static_cast<DWORD>(kind), static_cast<DWORD>(slot),
                                   secret.data(), &size) != TVRAUTH_OK) {
+            entry.secretUnread = true;
             continue;
         }
         entry.slot = slot;
@@ -306,7 +319,10 @@ void CExportStore::LoadDeviceInformation(const wchar_t* prefix, int number, Auth
     data.resize(size < kDeviceInfoBytes ? size : kDeviceInfoBytes);
     SecretBytes plain(kDeviceInfoBytes + 2, 0);
     DWORD length = 0;
-    if (!PassDecrypt(DevicePassphrase(), data, plain.data(), kDeviceInfoBytes, &length)) return;
+    if (!PassDecrypt(DevicePassphrase(), data, plain.data(), kDeviceInfoBytes, &length)) {
+        slot.infoUnread = true;
+        return;
+    }
     const auto* text = reinterpret_cast<const wchar_t*>(plain.data());
     slot.deviceInfo.assign(text, wcsnlen(text, length / 2));
 }
@@ -324,6 +340,8 @@ void CExportStore::LoadPolicies(TVRDB_HDB db) {
             DWORD length = 0;
             if (PassDecrypt(passphrase, sealed, plain, sizeof plain, &length) && length > 0) {
                 m_policies[i] = ToInt32(plain, length);
+            } else {
+                m_policyUnread[i] = true;
             }
         }
     }

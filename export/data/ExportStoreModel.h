@@ -83,6 +83,10 @@ struct AuthSlot {
     int32_t length = 0;
     std::wstring deviceName;
     std::wstring deviceInfo; // wiped when freed
+    // A secret the library reported but did not give (the slot stays empty),
+    // and device information stored but not decryptable (held empty).
+    bool secretUnread = false;
+    bool infoUnread = false;
     ~AuthSlot();
     AuthSlot() = default;
     AuthSlot(AuthSlot&&) = default;
@@ -111,6 +115,9 @@ struct TouchAuthRecord {
     int32_t passCodeCount = 3;
     int32_t present = 0;
     std::wstring displayText;
+    // How many stored values of the record could not be decrypted; the
+    // record is then not present.
+    int32_t unread = 0;
 };
 
 struct AuthRuleRecord {
@@ -118,6 +125,8 @@ struct AuthRuleRecord {
     std::vector<BYTE> bytes;
     std::wstring ruleOptionText;
     int32_t logonMode = 0;
+    bool unread = false;          // the library reported a rule but did not give it
+    bool logonModeUnread = false; // stored but not decryptable: logonMode stays 0
 };
 
 // Until the options are read each holds the value taken when it is not stored.

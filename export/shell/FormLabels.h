@@ -16,8 +16,14 @@ namespace vantrel {
 // FORMNAME of unnamed items.
 std::vector<std::wstring> MakeFormLabels(WebPageNode& page);
 
+// The label MakeFormLabels gave item of page, found without changing the
+// page (the export worker reads the store the tree filled).
+std::wstring FormLabelOf(const WebPageNode& page, const WebItemNode& item);
+
 // format with its one "%s" or "%d" replaced by argument (the format is a
 // text of the program's string table; the argument is taken literally).
 std::wstring FillFormat(const std::wstring& format, const std::wstring& argument);
+// The same for each "%s" or "%d" in turn, with the arguments in order.
+std::wstring FillFormat(const std::wstring& format, const std::vector<std::wstring>& arguments);
 
 } // namespace vantrel

@@ -23,8 +23,10 @@ struct CheckedItem {
 // The store is read when the section is written, not now.
 SectionWrite SectionFor(const CExportStore& store, const CheckedItem& item);
 
-// How many passwords of these items could not be decrypted and are written
-// empty (web-form and application items).
+// How many stored secrets of these items could not be read, so that the
+// file holds them empty or leaves out their line: passwords of web-form and
+// application items, policy values, the rule, the logon mode and the
+// touch-authentication values, device secrets and device information.
 size_t UnreadSecrets(const CExportStore& store, const std::vector<CheckedItem>& items);
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,13 +246,14 @@ TEST_F(ExportCommandTest, AFolderThatCannotTakeTheFileIsReportedAsCreationFailur
 }
 
 TEST_F(ExportCommandTest, AFullDiskIsAFailureNeverASuccess) {
-    // The test folder holds a link from this name to a device that is
-    // always full (made when the build is configured).
+    // The test folder holds, under the name the export writes to beside this
+    // target, a link to a device that is always full (made again before each
+    // test run: a failed export removes its temporary file).
     wchar_t folder[MAX_PATH] = {};
     ::GetCurrentDirectoryW(MAX_PATH, folder);
     const std::wstring full = std::wstring(folder) + L"\\vantrel_full_disk.csv";
-    HANDLE probe =
-        ::CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE probe = ::CreateFileW((full + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 0, nullptr);
     if (probe == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no full-disk link in the test folder";
     ::CloseHandle(probe);
     AutoAnswer allow(AUTHCASE_EXPORT, AutoAnswer::kAllow);
@@ -415,4 +417,102 @@ TEST(ExportCommandFixture, UnreadablePasswordsAreToldAtTheEnd) {
     EXPECT_NE(std::wstring::npos, warned.status.find(L" 1 ")) << "the count";
     EXPECT_TRUE(warned.okEnabled);
     EXPECT_TRUE(warned.mainEnabled);
+}
+
+// Sealed values that cannot be opened (here: none opens) are missing from the
+// file: the end of the export counts each of them, whatever its kind.
+namespace {
+
+DWORD TVRCT_CALL RefusingPassDecrypt(LPCWSTR, DWORD, const BYTE*, DWORD, BYTE*, DWORD,
+                                     DWORD* outputLength) {
+    if (outputLength) *outputLength = 0;
+    return TVRCT_E_AUTH_FAILED;
+}
+
+} // namespace
+
+TEST(ExportCommandFixture, EverySecretThatCannotBeOpenedIsToldAtTheEnd) {
+    ASSERT_EQ(0u, fx::Fill(fx::Options{}));
+    CryptApi refusing = LibraryCryptApi();
+    refusing.PassDecrypt = &RefusingPassDecrypt;
+    CExportStore store(LibraryDbApi(), refusing);
+    ASSERT_EQ(1, store.Load());
+    TestHost host(store);
+    // Every item without passwords: the policies, the rules, the devices.
+    for (int type = 33; type <= 41; ++type)
+        host.items.push_back(CheckedItem{type});
+    host.items.push_back(CheckedItem{64});
+    for (int type = 81; type <= 85; ++type)
+        host.items.push_back(CheckedItem{type});
+    const std::wstring path = eu::TempPath(L"vantrel_unopened.csv");
+    Seen seen;
+    {
+        AutoAnswer allow(AUTHCASE_EXPORT, AutoAnswer::kAllow);
+        ASSERT_TRUE(allow.Applied());
+        seen = RunCommand(host, path, L"pw");
+    }
+    ::DeleteFileW(path.c_str());
+    EXPECT_EQ(0u, fx::Clear());
+    // Each stored policy value, the logon mode, the touch record's three
+    // numbers and its pass-code (without its type the bitmap is not looked
+    // for), and the information of each device slot that has it.
+    const size_t unread = fx::kPolicyCount + 1 + 3 + 1 + std::size(fx::kDeviceTexts);
+    EXPECT_EQ(L"警告", seen.title);
+    EXPECT_NE(std::wstring::npos, seen.status.find(L" " + std::to_wstring(unread) + L" "))
+        << "the count";
+}
+
+// The page whose title code page 932 cannot hold, ticked last: the export
+// fails before it replaces anything, and the message names the item as the
+// tree shows it and the field.
+TEST(ExportCommandFixture, ATextOutsideTheCodePageIsNamedAndLeavesTheTargetAlone) {
+    ASSERT_EQ(0u, fx::Fill(fx::Options{}));
+    CExportStore store;
+    ASSERT_EQ(1, store.Load());
+    TestHost host(store);
+    host.items = export_user::EverythingChecked(store, fx::kOutsideCodePageUrl);
+    WebPageNode* emoji = nullptr;
+    for (const auto& page : store.Pages()) {
+        if (page->URL == fx::kOutsideCodePageUrl) emoji = page.get();
+    }
+    ASSERT_NE(nullptr, emoji);
+    ASSERT_EQ(1u, emoji->items.size());
+    WebItemNode* form = emoji->items[0].get();
+    form->treeItem = form;
+    host.items.push_back(CheckedItem{18, form});
+    const std::wstring path = eu::TempPath(L"vantrel_outside.csv");
+    ::DeleteFileW(path.c_str());
+    Seen fresh;
+    Seen over;
+    bool createdByFailure = true;
+    std::string earlier;
+    {
+        AutoAnswer allow(AUTHCASE_EXPORT, AutoAnswer::kAllow);
+        ASSERT_TRUE(allow.Applied());
+        fresh = RunCommand(host, path, L"pw");
+        createdByFailure = eu::Exists(path);
+        HANDLE file =
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        ::WriteFile(file, "earlier", 7, &written, nullptr);
+        ::CloseHandle(file);
+        // Over the earlier file, after the question.
+        over = RunCommand(host, path, L"pw");
+        earlier = eu::ReadAll(path);
+    }
+    const bool tempLeft = eu::Exists(path + L".tmp");
+    ::DeleteFileW(path.c_str());
+    EXPECT_EQ(0u, fx::Clear());
+
+    EXPECT_FALSE(createdByFailure);
+    EXPECT_TRUE(earlier == "earlier") << earlier.size() << " bytes";
+    EXPECT_FALSE(tempLeft);
+    const std::wstring item = emoji->TITLE + L"(" + emoji->URL + L") > " + form->NAME;
+    for (const Seen* seen : {&fresh, &over}) {
+        ASSERT_TRUE(seen->ended);
+        EXPECT_EQ(L"失敗", seen->title);
+        ASSERT_TRUE(seen->error.found);
+        EXPECT_EQ(0u, seen->error.text.find(L"「" + item + L"」の TITLE ")) << seen->error.text;
+        EXPECT_TRUE(seen->mainEnabled);
+    }
 }

@@ -115,7 +115,7 @@ int Export(Host& host, const std::wstring& path, const std::wstring& passphrase)
         static_cast<int>(::SendDlgItemMessageW(window, IDC_EXPORTING_PROGRESS, PBM_GETPOS, 0, 0)));
     ::SendMessageW(::GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
     eu::PumpUntil([&] { return host.progress == nullptr; }, 5000);
-    // "警告": written, with secrets that could not be read written empty.
+    // "警告": written, with secrets that could not be read missing.
     return title == L"成功" || title == L"警告" ? 0 : 1;
 }
 

@@ -40,6 +40,19 @@ bool Exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The files of the folder whose names start with the target's.
+size_t FilesNamedLike(const std::wstring& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((path + L"*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    size_t count = 0;
+    do {
+        ++count;
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return count;
+}
+
 class ExportRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -111,11 +124,21 @@ TEST_F(ExportRunTest, UncreatableTargetIsACreationFailure) {
     EXPECT_EQ(CreateErrorMessageId(ExportOutcome::Done), 0u);
 }
 
-TEST_F(ExportRunTest, FailedSectionEndsAsFailure) {
+// A failed export never leaves a file that starts like an export: the target
+// is absent or the earlier file, and nothing is left beside it.
+TEST_F(ExportRunTest, AFailedExportLeavesTheTargetAsItWas) {
     request.sections = {Answer(WriteResult::Written), Answer(WriteResult::Failed),
                         Answer(WriteResult::Written)};
     EXPECT_EQ(RunExport(store, request), ExportOutcome::WriteFailed);
-    EXPECT_EQ(ReadAll(path).rfind("\"Version\",\"5\"", 0), 0u);
+    EXPECT_EQ(FilesNamedLike(path), 0u);
+    WriteText(path, "kept");
+    EXPECT_EQ(RunExport(store, request), ExportOutcome::WriteFailed);
+    EXPECT_EQ(ReadAll(path), "kept");
+    request.sections = {Answer(WriteResult::Written)};
+    request.file.flush = &FailingFlush;
+    EXPECT_EQ(RunExport(store, request), ExportOutcome::WriteFailed);
+    EXPECT_EQ(ReadAll(path), "kept");
+    EXPECT_EQ(FilesNamedLike(path), 1u);
 }
 
 TEST_F(ExportRunTest, ItemsWithNothingToWriteAreNoFailure) {

@@ -48,7 +48,8 @@ UINT __cdecl ExportThreadProc(LPVOID param) {
     };
 
     // RunExport wipes the store's passphrase whatever the outcome.
-    const ExportOutcome outcome = RunExport(*job->store, request);
+    UnwritableText unwritable;
+    const ExportOutcome outcome = RunExport(*job->store, request, &unwritable);
     job.reset();
 
     WPARAM state = kExportFailed;
@@ -69,6 +70,10 @@ UINT __cdecl ExportThreadProc(LPVOID param) {
     case ExportOutcome::CreateFailed:
         ::MessageBoxW(nullptr, GetResourceString(CreateErrorMessageId(outcome)),
                       GetResourceString(22097), MB_OK | MB_ICONERROR);
+        break;
+    case ExportOutcome::TextNotWritable:
+        ::MessageBoxW(nullptr, UnwritableTextMessage(unwritable).c_str(), GetResourceString(22097),
+                      MB_OK | MB_ICONERROR);
         break;
     case ExportOutcome::WriteFailed:
         break;

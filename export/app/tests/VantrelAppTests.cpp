@@ -393,8 +393,9 @@ void TickEverythingWritable(VantrelProcess& run) {
     ASSERT_TRUE(::SendMessageW(run.ToolBar(), TB_ISBUTTONENABLED, kExportCommand, 0));
 }
 
-// Everything written; the fixture's one password that cannot be opened is
-// written empty and told at the end.
+// Everything written; the fixture's one password that cannot be opened
+// (written empty) and its one policy value that cannot be opened (left out)
+// are told at the end.
 void ExpectSuccess(const ExportSeen& seen) {
     EXPECT_TRUE(seen.dialogFound);
     EXPECT_TRUE(seen.progressFound);
@@ -402,7 +403,7 @@ void ExpectSuccess(const ExportSeen& seen) {
     if (seen.runningSeen) EXPECT_TRUE(seen.mainDisabledWhileRunning);
     ASSERT_TRUE(seen.ended);
     EXPECT_EQ(L"警告", seen.title);
-    EXPECT_EQ(L"機密情報 1 件を読み取れず、空で出力しました。", seen.status);
+    EXPECT_EQ(L"機密情報 2 件を読み取れず、空で出力しました。", seen.status);
     EXPECT_EQ(L"", seen.error);
     EXPECT_GT(seen.sections, 10);
     EXPECT_TRUE(seen.mainEnabledAfter);
