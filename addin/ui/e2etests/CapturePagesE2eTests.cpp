@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -119,7 +120,8 @@ private:
             for (const std::string& text : m_texts) {
                 if (bytes.find(text) == std::string::npos) continue;
                 std::lock_guard<std::mutex> lock(m_mutex);
-                m_holders.push_back(name);
+                if (std::find(m_holders.begin(), m_holders.end(), name) == m_holders.end())
+                    m_holders.push_back(name);
             }
         } while (::FindNextFileW(find.get(), &found));
     }
