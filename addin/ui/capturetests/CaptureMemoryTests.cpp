@@ -4,9 +4,9 @@
 #include "CaptureFixture.h"
 
 #include "AutoAnswer.h"
-#include "FreedMemory.h"
 #include "HtmlCom.h"
 #include "SecretText.h"
+#include "testsupport/MaskedText.h"
 
 #include <string_view>
 
