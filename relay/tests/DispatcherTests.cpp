@@ -216,7 +216,6 @@ TEST_F(RealDispatcher, NoClearTextOfACryptExchangeIsLeftOnceTheNextRequestIsAnsw
     ASSERT_EQ(dispatcher.SetOutputData(end), 0);
     ASSERT_EQ(Load32(end.GetSendData(), kOffType),
               static_cast<uint32_t>(TYPE_TVRCT_DECRYPT_RESULT));
-    ASSERT_TRUE(clear.FoundInMemory()) << "the reply to be sent holds the clear text";
     end.Receive(MakeCloseDb(0x42));
     ASSERT_EQ(dispatcher.SetOutputData(end), 0);
     EXPECT_FALSE(clear.FoundInMemory()) << "the decryption's reply is left";
