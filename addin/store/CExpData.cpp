@@ -2,6 +2,7 @@
 
 #include "RelayRecords.h"
 #include "RelayState.h"
+#include "SecretText.h"
 #include "TraceScope.h"
 
 #include <algorithm>
@@ -271,12 +272,16 @@ DWORD CExpData::Zentrip_Crypt(int mode, const BYTE* input, DWORD inputLength, BY
         TORVA_RETURN_HEX(kCryptFailure);
     }
     *outputLength = 0;
+    // One of the two carries the clear text (the request of an encryption,
+    // the reply of a decryption): both are wiped however the call ends.
     std::vector<BYTE> request =
         NewRecord<RELAY_CRYPT>(mode == 1 ? TYPE_TVRCT_ENCRYPT : TYPE_TVRCT_DECRYPT, inputLength);
+    const WipeOnExit<std::vector<BYTE>> wipeRequest(request);
     Store32(request.data(), offsetof(RELAY_CRYPT, dwInputLength), inputLength);
     Store32(request.data(), offsetof(RELAY_CRYPT, dwOutputCapacity), capacity);
     std::memcpy(request.data() + sizeof(RELAY_CRYPT), input, inputLength);
     std::vector<BYTE> reply;
+    const WipeOnExit<std::vector<BYTE>> wipeReply(reply);
     const uint32_t replyType = mode == 1 ? TYPE_TVRCT_ENCRYPT_RESULT : TYPE_TVRCT_DECRYPT_RESULT;
     if (!Request(request, INFINITE, reply) ||
         !IsReply(reply, replyType, sizeof(RELAY_CRYPT_RESULT) + size_t{capacity})) {

@@ -4,6 +4,7 @@
 #include "CExpData.h"
 #include "TraceScope.h"
 
+#include "SecretText.h"
 #include "Trace.h"
 #include "WebFormLayout.h"
 
@@ -78,6 +79,7 @@ bool CExpData::ReadClearPassword(const ZentripCell* db, ZentripCell** key, const
     // The key is closed before the decryption, which may wait for the user.
     if (Zentrip_CloseKey(db, key) == 0) {
         std::vector<BYTE> plain(size_t{size} * 4 + sizeof(wchar_t), 0);
+        const WipeOnExit<std::vector<BYTE>> wipePlain(plain);
         DWORD produced = 0;
         const DWORD capacity = size * 4;
         if (Zentrip_Crypt(2, stored.data(), size, plain.data(), capacity, &produced) != 0) {

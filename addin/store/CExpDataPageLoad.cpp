@@ -163,7 +163,7 @@ void CExpData::GetWebFormDataEncrypt(CDataWebForm* pWeb) {
         for (auto& ctrl : item->m_ctrls) {
             CDataWebTextValue* text = ctrl->TextValue();
             if (!text || ctrl->m_nType != D_WEB_CTRL_PSWD) continue;
-            text->m_strValue.clear();
+            SecureWipe(text->m_strValue);
             text->m_nNotDecrypted = 1;
         }
     }

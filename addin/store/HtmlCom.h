@@ -13,7 +13,16 @@
 #include <string>
 #include <utility>
 
+// Frees a BSTR after zeroing it: the values read from and written to a
+// page include its passwords, and a freed BSTR is kept for reuse as it is.
+inline void FreeWipedBstr(BSTR text) noexcept {
+    if (!text) return;
+    ::SecureZeroMemory(text, ::SysStringByteLen(text));
+    ::SysFreeString(text);
+}
+
 // Owns one BSTR: an out-parameter of a COM call, or a string handed in.
+// Freed wiped (FreeWipedBstr).
 class ScopedBstr {
 public:
     ScopedBstr() noexcept = default;
@@ -22,11 +31,11 @@ public:
         : m_bstr(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
     ScopedBstr(const ScopedBstr&) = delete;
     ScopedBstr& operator=(const ScopedBstr&) = delete;
-    ~ScopedBstr() { ::SysFreeString(m_bstr); }
+    ~ScopedBstr() { FreeWipedBstr(m_bstr); }
 
     // For an out-parameter: frees what is held first.
     BSTR* Out() noexcept {
-        ::SysFreeString(std::exchange(m_bstr, nullptr));
+        FreeWipedBstr(std::exchange(m_bstr, nullptr));
         return &m_bstr;
     }
     BSTR Get() const noexcept { return m_bstr; }
@@ -40,10 +49,10 @@ private:
 };
 
 // The text of a BSTR the caller was handed (embedded NULs included), which
-// is freed here; empty for null.
+// is freed (wiped) here; empty for null.
 inline std::wstring TakeBstr(BSTR text) {
     std::wstring result = text ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
-    ::SysFreeString(text);
+    FreeWipedBstr(text);
     return result;
 }
 

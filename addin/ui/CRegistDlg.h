@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CRegistDlg : public CAxDialogImpl<CRegistDlg> {
 public:
@@ -141,6 +142,15 @@ private:
     int RowOf(const CDataWebItem* item) const; // -1 when no row carries it
     void SelectRow(int row);
 
+    // The copy's fragments (CRegistDlgCopy.cpp): text and password fields,
+    // text areas, selections, radio buttons and check boxes, and the list of
+    // the sending buttons. No password value is ever written into the copy.
+    std::wstring GetTextElHtml(const CDataWebCtrl& ctrl) const;
+    static std::wstring GetMultiElHtml(const CDataWebCtrl& ctrl);
+    static std::wstring GetSelectElHtml(const CDataWebCtrl& ctrl);
+    static std::wstring GetInputElHtml(const CDataWebCtrl& ctrl);
+    static std::wstring GetBtnElHtml(const std::vector<const CDataWebCtrl*>& buttons);
+
     // Copy and fill (CRegistDlgCopy.cpp). The setters attach the copy's
     // elements to the item's controls; TRUE when the element matched one.
     void FillCopy();
@@ -167,7 +177,10 @@ private:
     static unsigned __stdcall OKBtnThread(void* param);
     static unsigned __stdcall ApplyThread(void* param);
     // Worker: the store calls of the job; touches no window and no element.
-    void RunSave(SaveJob& job);
+    // 1 saved, 0 nothing saved (nothing changed, authentication refused),
+    // -1 not saved (no database, the store refused the page); the job's
+    // outcome tells which.
+    int SavePageData(SaveJob& job);
     // UI thread: waits for the worker (answering sent messages meanwhile)
     // and forgets its handle; the notice goes with it.
     void JoinWorker() noexcept;

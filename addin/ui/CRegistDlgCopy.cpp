@@ -42,76 +42,6 @@ std::wstring Trim(const std::wstring& text) {
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
-std::wstring TextFragment(const CDataWebCtrl& ctrl) {
-    const CDataWebTextValue& v = *ctrl.TextValue();
-    const std::wstring name = Esc(ctrl.m_strName);
-    std::wstring html = L"text(" + name + L")<INPUT TYPE=\"text\" name=\"" + name + L"\"";
-    if (!v.m_strValue.empty()) html += L" value=\"" + Esc(v.m_strValue) + L"\"";
-    if (v.m_nDataLen > 0)
-        html += L" size=" + Num(v.m_nDataLen) + L" maxlength=" + Num(v.m_nDataLen);
-    return html + L"><P>\r\n";
-}
-
-std::wstring PasswordFragment(const CDataWebCtrl& ctrl, bool hide) {
-    const CDataWebTextValue& v = *ctrl.TextValue();
-    const std::wstring name = Esc(ctrl.m_strName);
-    const std::wstring size =
-        v.m_nDataLen > 0 ? L" size=" + Num(v.m_nDataLen) + L" maxlength=" + Num(v.m_nDataLen) : L"";
-    if (hide) {
-        // No value in the file: the fill step puts the password in.
-        return L"password(" + name + L")<INPUT TYPE=\"password\" name=\"" + name + L"\"" + size +
-               L"><P>\n";
-    }
-    std::wstring html = std::wstring(kPasswordMark) + L"\npassword(" + name +
-                        L")<INPUT TYPE=\"text\" name=\"" + name + L"\"";
-    if (!v.m_strValue.empty()) html += L" value=\"" + Esc(v.m_strValue) + L"\"";
-    html += size.empty() && v.m_strValue.empty() ? L" " : L"";
-    return html + size + L"><P>\n" + kPasswordMark + L"\r\n";
-}
-
-std::wstring MultiFragment(const CDataWebCtrl& ctrl) {
-    const CDataWebMultiText& v = *ctrl.MultiValue();
-    const std::wstring name = Esc(ctrl.m_strName);
-    return L"textarea(" + name + L")<br><textarea rows=" + Num(v.m_nRows) + L" cols=" +
-           Num(v.m_nCols) + L" name=\"" + name + L"\">" + Esc(v.m_strText) + L"</textarea><p>";
-}
-
-std::wstring SelectFragment(const CDataWebCtrl& ctrl) {
-    const CDataWebSelCtrl& v = *ctrl.SelValue();
-    const std::wstring name = Esc(ctrl.m_strName);
-    std::wstring html = L"select menu(" + name + L")\n\n<BLOCKQUOTE>\n<SELECT NAME=\"" + name +
-                        (v.m_nMultiple == 1 ? L"\" MULTIPLE>" : L"\">");
-    for (const auto& e : v.m_elements)
-        html += L"<option value=\"" + Esc(e->m_strValue) + L"\">" + Esc(e->m_strText) + L"\n";
-    return html + L"</SELECT>\n</BLOCKQUOTE><P>\r\n";
-}
-
-std::wstring ChoiceFragment(const CDataWebCtrl& ctrl, bool radio) {
-    const CDataWebSelCtrl& v = *ctrl.SelValue();
-    const std::wstring name = Esc(ctrl.m_strName);
-    std::wstring html = radio ? L"radio(" + name + L")\n\n<BLOCKQUOTE>\n"
-                              : L"check(" + name + L")\r\n\r\n<BLOCKQUOTE>\n";
-    const wchar_t* type = radio ? L"radio" : L"checkbox";
-    for (const auto& e : v.m_elements) {
-        const std::wstring value = Esc(e->m_strValue);
-        html += value + L"<INPUT TYPE=\"" + type + L"\"" + (e->m_nSelect == 1 ? L" checked" : L"") +
-                L" name=\"" + name + L"\" value=\"" + value + L"\"><BR>\r\n";
-    }
-    return html + L"</BLOCKQUOTE><P>\r\n";
-}
-
-std::wstring ButtonList(const std::vector<const CDataWebCtrl*>& buttons) {
-    std::wstring html =
-        L"submit button\n\n<BLOCKQUOTE><SELECT NAME=\"" + std::wstring(kButtonListName) + L"\">\n";
-    for (const CDataWebCtrl* button : buttons) {
-        const CDataWebButtonValue& v = *button->ButtonValue();
-        const std::wstring value = Esc(v.m_strValue);
-        html += v.m_nSelected == 1 ? L"<option value=\"" + value + L"\" selected>" + value + L"\r\n"
-                                   : L"<option value=\"" + value + L"\">" + value + L"\n";
-    }
-    return html + L"</SELECT>\n</BLOCKQUOTE><P>\r\n";
-}
-
 struct FileCloser {
     void operator()(FILE* file) const noexcept { std::fclose(file); }
 };
@@ -141,33 +71,95 @@ void DetachCopy(CDataWebItem& item) {
 
 } // namespace
 
+// The copy never holds a password: the file lies in the user's temporary
+// folder for as long as the dialog shows it. A password control is written
+// without its value, as a password box when passwords are hidden, else as a
+// text box between two markers; the fill step puts the value in after the
+// copy has loaded (SetTextElement).
+std::wstring CRegistDlg::GetTextElHtml(const CDataWebCtrl& ctrl) const {
+    const CDataWebTextValue& v = *ctrl.TextValue();
+    const std::wstring name = Esc(ctrl.m_strName);
+    const std::wstring size =
+        v.m_nDataLen > 0 ? L" size=" + Num(v.m_nDataLen) + L" maxlength=" + Num(v.m_nDataLen) : L"";
+    if (ctrl.m_nType == D_WEB_CTRL_TEXT) {
+        std::wstring html = L"text(" + name + L")<INPUT TYPE=\"text\" name=\"" + name + L"\"";
+        if (!v.m_strValue.empty()) html += L" value=\"" + Esc(v.m_strValue) + L"\"";
+        return html + size + L"><P>\r\n";
+    }
+    if (m_store.m_option.m_nHidePwd == 1) {
+        return L"password(" + name + L")<INPUT TYPE=\"password\" name=\"" + name + L"\"" + size +
+               L"><P>\n";
+    }
+    return std::wstring(kPasswordMark) + L"\npassword(" + name + L")<INPUT TYPE=\"text\" name=\"" +
+           name + L"\"" + (size.empty() ? L" " : size) + L"><P>\n" + kPasswordMark + L"\r\n";
+}
+
+std::wstring CRegistDlg::GetMultiElHtml(const CDataWebCtrl& ctrl) {
+    const CDataWebMultiText& v = *ctrl.MultiValue();
+    const std::wstring name = Esc(ctrl.m_strName);
+    return L"textarea(" + name + L")<br><textarea rows=" + Num(v.m_nRows) + L" cols=" +
+           Num(v.m_nCols) + L" name=\"" + name + L"\">" + Esc(v.m_strText) + L"</textarea><p>";
+}
+
+std::wstring CRegistDlg::GetSelectElHtml(const CDataWebCtrl& ctrl) {
+    const CDataWebSelCtrl& v = *ctrl.SelValue();
+    const std::wstring name = Esc(ctrl.m_strName);
+    std::wstring html = L"select menu(" + name + L")\n\n<BLOCKQUOTE>\n<SELECT NAME=\"" + name +
+                        (v.m_nMultiple == 1 ? L"\" MULTIPLE>" : L"\">");
+    for (const auto& e : v.m_elements)
+        html += L"<option value=\"" + Esc(e->m_strValue) + L"\">" + Esc(e->m_strText) + L"\n";
+    return html + L"</SELECT>\n</BLOCKQUOTE><P>\r\n";
+}
+
+std::wstring CRegistDlg::GetInputElHtml(const CDataWebCtrl& ctrl) {
+    const CDataWebSelCtrl& v = *ctrl.SelValue();
+    const bool radio = ctrl.m_nType == D_WEB_CTRL_RADIO;
+    const std::wstring name = Esc(ctrl.m_strName);
+    std::wstring html = radio ? L"radio(" + name + L")\n\n<BLOCKQUOTE>\n"
+                              : L"check(" + name + L")\r\n\r\n<BLOCKQUOTE>\n";
+    const wchar_t* type = radio ? L"radio" : L"checkbox";
+    for (const auto& e : v.m_elements) {
+        const std::wstring value = Esc(e->m_strValue);
+        html += value + L"<INPUT TYPE=\"" + type + L"\"" + (e->m_nSelect == 1 ? L" checked" : L"") +
+                L" name=\"" + name + L"\" value=\"" + value + L"\"><BR>\r\n";
+    }
+    return html + L"</BLOCKQUOTE><P>\r\n";
+}
+
+std::wstring CRegistDlg::GetBtnElHtml(const std::vector<const CDataWebCtrl*>& buttons) {
+    std::wstring html =
+        L"submit button\n\n<BLOCKQUOTE><SELECT NAME=\"" + std::wstring(kButtonListName) + L"\">\n";
+    for (const CDataWebCtrl* button : buttons) {
+        const CDataWebButtonValue& v = *button->ButtonValue();
+        const std::wstring value = Esc(v.m_strValue);
+        html += v.m_nSelected == 1 ? L"<option value=\"" + value + L"\" selected>" + value + L"\r\n"
+                                   : L"<option value=\"" + value + L"\">" + value + L"\n";
+    }
+    return html + L"</SELECT>\n</BLOCKQUOTE><P>\r\n";
+}
+
 std::wstring CRegistDlg::BuildFormHtml(const CDataWebItem& item) const {
     std::wstring html = L"<html>\n<head><meta http-equiv=\"Content-Type\" "
                         L"content=\"text/html; charset=utf-8\"></head>\n<body>\n<form>\n"
                         L"<FONT SIZE=2>\n";
-    const bool hidePwd = m_store.m_option.m_nHidePwd == 1;
     std::vector<const CDataWebCtrl*> buttons;
     for (const auto& owned : item.m_ctrls) {
         const CDataWebCtrl& ctrl = *owned;
         if (!ctrl.HasValue()) continue;
         switch (ctrl.m_nType) {
         case D_WEB_CTRL_TEXT:
-            html += TextFragment(ctrl);
-            break;
         case D_WEB_CTRL_PSWD:
-            html += PasswordFragment(ctrl, hidePwd);
+            html += GetTextElHtml(ctrl);
             break;
         case D_WEB_CTRL_MULTI:
-            html += MultiFragment(ctrl);
+            html += GetMultiElHtml(ctrl);
             break;
         case D_WEB_CTRL_SELECT:
-            html += SelectFragment(ctrl);
+            html += GetSelectElHtml(ctrl);
             break;
         case D_WEB_CTRL_RADIO:
-            html += ChoiceFragment(ctrl, true);
-            break;
         case D_WEB_CTRL_CHECK:
-            html += ChoiceFragment(ctrl, false);
+            html += GetInputElHtml(ctrl);
             break;
         case D_WEB_CTRL_SUBMIT:
         case D_WEB_CTRL_IMAGE:
@@ -177,7 +169,7 @@ std::wstring CRegistDlg::BuildFormHtml(const CDataWebItem& item) const {
             break;
         }
     }
-    if (buttons.size() > 1) html += ButtonList(buttons);
+    if (buttons.size() > 1) html += GetBtnElHtml(buttons);
     return html + L"</font>\n</form>\n</body>\n</html>\n";
 }
 
@@ -192,7 +184,13 @@ void CRegistDlg::CreateFormHTML(CDataWebItem* item) {
     {
         UniqueCFile file(::_wfopen(path.c_str(), L"wb"));
         if (!file) return;
-        if (!WriteHtmlFile(file.get(), BuildFormHtml(*item))) return;
+        bool written = WriteHtmlFile(file.get(), BuildFormHtml(*item));
+        written = std::fclose(file.release()) == 0 && written;
+        if (!written) {
+            // A copy that cannot be shown is not left behind either.
+            DeleteCopyFile();
+            return;
+        }
     }
     if (m_pBrowser) {
         VARIANT empty = EmptyVariant();

@@ -233,17 +233,16 @@ void CRegistDlg::StartSave(bool ok) {
 
 unsigned __stdcall CRegistDlg::OKBtnThread(void* param) {
     auto* self = static_cast<CRegistDlg*>(param);
-    self->RunSave(*self->m_job);
-    return self->m_job->outcome == SaveJob::kSaved ? 1 : 0;
+    return self->SavePageData(*self->m_job) == 1 ? 1 : 0;
 }
 
 unsigned __stdcall CRegistDlg::ApplyThread(void* param) {
     auto* self = static_cast<CRegistDlg*>(param);
-    self->RunSave(*self->m_job);
+    (void)self->SavePageData(*self->m_job);
     return 0;
 }
 
-void CRegistDlg::RunSave(SaveJob& job) {
+int CRegistDlg::SavePageData(SaveJob& job) {
     job.outcome = SaveJob::kFailed;
     try {
         // Held open for the whole save, so its parts meet one running relay;
@@ -251,17 +250,17 @@ void CRegistDlg::RunSave(SaveJob& job) {
         const DatabaseScope db(m_store);
         if (!db.IsOpen()) {
             job.outcome = SaveJob::kNoDatabase;
-            return;
+            return -1;
         }
         const CryptFlagScope crypt(m_store, 1);
         if (job.nothing) {
             job.outcome = SaveJob::kNothing;
-            return;
+            return 0;
         }
         // A refusal is the authentication's to explain to the user.
         if (job.authent != 1 && !m_store.IsAuthent(AUTH_CASE_REGIST)) {
             job.outcome = SaveJob::kRefused;
-            return;
+            return 0;
         }
         ::InterlockedIncrement(&m_nNotifyCount);
         for (int i = 0; i < kNoticeTries && !m_notify.IsShowWindow(); ++i)
@@ -275,20 +274,22 @@ void CRegistDlg::RunSave(SaveJob& job) {
             // A page stored only in part is taken back; a page stored before
             // keeps what it had.
             if (newPage && !form.m_strKey.empty()) (void)m_store.DeleteWebPageData(&form);
-            return;
+            return -1;
         }
         if (job.replace && !m_store.DeleteWebPageData(job.replace)) {
             // The old page is still stored: take the new one back rather than
             // keep two pages for one URL.
             if (newPage) (void)m_store.DeleteWebPageData(&form);
-            return;
+            return -1;
         }
         if (job.autoOn) m_store.ReleaseAutoSet(&form, job.item);
         m_store.m_option.m_nHidePwd = job.hidePwd;
         m_store.SetOptionData();
         job.outcome = SaveJob::kSaved;
+        return 1;
     } catch (...) {
         job.outcome = SaveJob::kFailed;
+        return -1;
     }
 }
 
@@ -405,6 +406,8 @@ LRESULT CRegistDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
         if (m_job && m_job->outcome == SaveJob::kSaved) TakeSavedForm(*m_job);
         m_job.reset();
     }
+    // However the dialog ends, its copy does not outlive it.
+    DeleteCopyFile();
     RemoveKeyForwarding();
     handled = FALSE;
     return 0;

@@ -1,6 +1,7 @@
 #include "RegistCopyState.h"
 
 #include "RegistHtml.h"
+#include "SecretText.h"
 
 namespace {
 
@@ -11,11 +12,17 @@ bool Compare(CDataWebCtrl& ctrl, bool nameEmpty, bool store) {
     switch (ctrl.m_nType) {
     case D_WEB_CTRL_TEXT:
     case D_WEB_CTRL_PSWD: {
+        // A password read from the copy: neither the read text nor the one
+        // it replaces is freed unwiped.
         CDataWebTextValue* v = ctrl.TextValue();
         std::wstring value;
+        const WipeOnExit<std::wstring> wipeValue(value);
         if (!v || !ctrl.m_element || !regist::ReadValue(ctrl.m_element.Get(), value)) return false;
         differs = value != v->m_strValue;
-        if (store) v->m_strValue = value;
+        if (store && differs) {
+            SecureWipe(v->m_strValue);
+            v->m_strValue = value;
+        }
         break;
     }
     case D_WEB_CTRL_MULTI: {

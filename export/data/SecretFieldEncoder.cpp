@@ -17,10 +17,6 @@ size_t TextChars(const BYTE* data, DWORD length) {
     return wcsnlen(reinterpret_cast<const wchar_t*>(data), length / sizeof(wchar_t));
 }
 
-void WipeText(std::wstring& text) {
-    if (!text.empty()) ::SecureZeroMemory(text.data(), text.size() * sizeof(wchar_t));
-}
-
 // The ANSI form of the text in data, in wiped memory.
 bool ToAnsi(const BYTE* data, DWORD length, SecretBytes& ansi) {
     std::string converted;
@@ -40,8 +36,8 @@ EncodeStatus EncodePlain(const BYTE* data, DWORD length, int kind, std::string& 
         std::wstring text(reinterpret_cast<const wchar_t*>(data), TextChars(data, length));
         std::wstring escaped = EscapeText(text, kEscapeMode);
         const bool converted = AppendAnsi(escaped, out);
-        WipeText(text);
-        WipeText(escaped);
+        SecureWipe(text);
+        SecureWipe(escaped);
         return converted ? EncodeStatus::Ok : EncodeStatus::Unconvertible;
     }
     case kFieldRaw: {

@@ -2,7 +2,7 @@
 #include "SecretFieldEncoder.h"
 #include "TextEscape.h"
 
-#include "FreedMemory.h"
+#include "testsupport/MaskedText.h"
 #include "TestBase64.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "CExportWriter.h"
 #include "ExportFixture.h"
 
-#include "FreedMemory.h"
+#include "testsupport/MaskedText.h"
 #include "StoreFixture.h"
 #include "TestBase64.h"
 

@@ -22,7 +22,17 @@ IERelay_Common::IERelay_Common(std::wstring pipeName) : m_pipeName(std::move(pip
     m_ioEvent.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
 }
 
-IERelay_Common::~IERelay_Common() = default;
+IERelay_Common::~IERelay_Common() {
+    WipeMessage(m_sendBuffer, m_sendSize);
+    WipeMessage(m_recvBuffer, m_recvSize);
+}
+
+void IERelay_Common::WipeMessage(torva::UniqueCoTaskMem& block, DWORD length) noexcept {
+    // Messages carry clear passwords (a decryption's reply, an encryption's
+    // request): none is freed unwiped.
+    if (block) ::SecureZeroMemory(block.get(), static_cast<size_t>(length) + 2);
+    block.reset();
+}
 
 torva::UniqueCoTaskMem IERelay_Common::AllocateMessage(DWORD length) noexcept {
     // Two zero bytes after the message let a reader treat trailing text as
@@ -34,13 +44,13 @@ torva::UniqueCoTaskMem IERelay_Common::AllocateMessage(DWORD length) noexcept {
 }
 
 void IERelay_Common::DropRecv() noexcept {
-    m_recvBuffer.reset();
+    WipeMessage(m_recvBuffer, m_recvSize);
     m_recvSize = 0;
 }
 
 BOOL IERelay_Common::SetSendData(const void* bytes, DWORD length) {
     const RelayLock lock = RelayLock::TakeOpen(m_pipeAccessLock.get(), m_timings.lockWait);
-    m_sendBuffer.reset();
+    WipeMessage(m_sendBuffer, m_sendSize);
     m_sendSize = 0;
     if (!lock.IsHeld()) return FALSE;
     if (length > torva::relay::kMaxMessageSize || (length && !bytes)) return FALSE;
@@ -80,6 +90,7 @@ BOOL IERelay_Common::PipeRead() {
         if (!torva::relay::TransferExactly(
                 m_pipe.get(), m_ioEvent.get(), Transfer::Read, bytes + sizeof header,
                 size - static_cast<DWORD>(sizeof header), m_timings.firstReadWait, m_timings)) {
+            WipeMessage(block, size); // the part that arrived
             return FALSE;
         }
         RELAY_TRACE_PROGRESS(L"[IERelayCtrl] PipeRead() ReadFile(ALL) End \n");

@@ -4,8 +4,8 @@
 //
 // Threads: one object is used by one thread at a time for its pipe; the lock
 // only orders operations of different objects of the same process. Buffers
-// are owned by the object and replaced whole; GetRecvData/GetSendData pointers
-// stay valid until the next operation that replaces that buffer.
+// are owned by the object, replaced whole and wiped before they are freed; GetRecvData/GetSendData
+// pointers stay valid until the next operation that replaces that buffer.
 #pragma once
 
 #include <windows.h>
@@ -75,5 +75,7 @@ protected:
 
 private:
     [[nodiscard]] static torva::UniqueCoTaskMem AllocateMessage(DWORD length) noexcept;
+    // Zeros a block of AllocateMessage(length) and frees it.
+    static void WipeMessage(torva::UniqueCoTaskMem& block, DWORD length) noexcept;
     void DropRecv() noexcept;
 };

@@ -5,6 +5,7 @@
 
 #include "RecordHandlers.h"
 #include "RelayRecords.h"
+#include "SecretText.h"
 #include "ZentripTrace.h"
 
 namespace torva::relay {
@@ -54,6 +55,9 @@ int CRequestDispatcher::Answer(const BYTE* message, DWORD size, std::vector<BYTE
         BYTE* request = static_cast<BYTE*>(m_request.get());
         std::memcpy(request, message, size);
         request[size] = request[size + 1] = 0;
+        // An encryption's request is a clear password: the copy is wiped
+        // once answered, so the block never holds one while unused or freed.
+        const WipeBlockOnExit wipeCopy(request, size);
 
         bool answered = false;
         switch (type) {
@@ -75,12 +79,15 @@ int CRequestDispatcher::Answer(const BYTE* message, DWORD size, std::vector<BYTE
             answered = AnswerFixedRecord(m_libraries, type, request, size, reply);
             break;
         }
-        if (!answered) reply = ErrorReply();
+        if (!answered) {
+            SecureWipe(reply);
+            reply = ErrorReply();
+        }
         return 0;
     } catch (...) {
         // Out of memory while building a reply. An empty reply is answered
         // with TYPE_ERROR by SetOutputData, which needs no heap for it.
-        reply.clear();
+        SecureWipe(reply);
         return 0;
     }
 }
@@ -88,7 +95,10 @@ int CRequestDispatcher::Answer(const BYTE* message, DWORD size, std::vector<BYTE
 int CRequestDispatcher::SetOutputData(IERelay_Common& client) noexcept {
     ZT_TRACE_SCOPE(L"SetOutputData");
     ZT_TRACE_PROGRESS(L"[Zentrip]SetOutputData Start\n");
+    // A decryption's reply is a clear password: wiped once it is in the
+    // channel's send buffer (which wipes its own copy when replaced).
     std::vector<BYTE> reply;
+    const WipeOnExit<std::vector<BYTE>> wipeReply(reply);
     if (Answer(client.GetRecvData(), client.GetRecvSize(), reply) == kEnd) ZT_RETURN_INT(kEnd);
     if (reply.empty() || !client.SetSendData(reply.data(), static_cast<DWORD>(reply.size()))) {
         SetErrorData(client);

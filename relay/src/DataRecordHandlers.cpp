@@ -41,7 +41,8 @@ bool AnswerCrypt(const RelayLibraries& libraries, uint32_t type, BYTE* request, 
     if (capacity == 0 || capacity > kMaxCryptCapacity) return false;
 
     // The reply is built around the output buffer, which the library fills in
-    // place; what it leaves untouched stays zero.
+    // place; what it leaves untouched stays zero. A decryption's reply holds
+    // the clear text: the dispatcher wipes it once it is sent on.
     reply.assign(sizeof(RELAY_CRYPT_RESULT) + size_t{capacity}, 0);
     BYTE* output = reply.data() + sizeof(RELAY_CRYPT_RESULT);
     DWORD outputLength = Load32(request, offsetof(RELAY_CRYPT, dwOutputLength));

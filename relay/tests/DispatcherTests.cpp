@@ -6,6 +6,10 @@
 #include "DispatcherTestSupport.h"
 #include "LinkedLibraries.h"
 #include "RequestBuilder.h"
+#include "SecretText.h"
+#include "testsupport/MaskedText.h"
+
+#include <string_view>
 
 using namespace torva::relay;
 using namespace torva::relay::test;
@@ -181,4 +185,38 @@ TEST_F(RealDispatcher, SetOutputDataLeavesTheReplyInTheSendBuffer) {
     ASSERT_EQ(end.GetSendSize(), 8u);
     EXPECT_EQ(Load32(end.GetSendData(), kOffType), static_cast<uint32_t>(TYPE_ERROR));
     EXPECT_EQ(Load32(end.GetSendData(), kOffSize), 8u);
+}
+
+TEST_F(RealDispatcher, NoClearTextOfACryptExchangeIsLeftOnceTheNextRequestIsAnswered) {
+    // Made of pieces, so that only the copies of the exchange hold it whole.
+    constexpr std::wstring_view kPieces[] = {L"Rl4y-", L"clear", L"-Reply!9"};
+    const MaskedText clear({kPieces[0], kPieces[1], kPieces[2]});
+    std::vector<BYTE> sealed;
+    {
+        std::vector<BYTE> secret;
+        secret.reserve(64);
+        for (std::wstring_view piece : kPieces)
+            secret.insert(secret.end(), reinterpret_cast<const BYTE*>(piece.data()),
+                          reinterpret_cast<const BYTE*>(piece.data() + piece.size()));
+        std::vector<BYTE> request =
+            MakeCrypt(TYPE_TVRCT_ENCRYPT, secret, 4 * static_cast<uint32_t>(secret.size()) + 64);
+        SecureWipe(secret);
+        const std::vector<BYTE> reply = Ask(request);
+        SecureWipe(request); // the test's own copy
+        ASSERT_EQ(ReplyField(reply, offsetof(RELAY_CRYPT_RESULT, dwResult)), 0u);
+        const uint32_t length = ReplyField(reply, offsetof(RELAY_CRYPT_RESULT, dwOutputLength));
+        sealed.assign(reply.begin() + 20, reply.begin() + 20 + length);
+    }
+    EXPECT_FALSE(clear.FoundInMemory()) << "the encryption's request is left";
+
+    // Decrypted through the channel's end, as the relay answers the add-in:
+    // the clear reply is in the send buffer until the next reply replaces it.
+    LoadedRelayEnd end;
+    end.Receive(MakeCrypt(TYPE_TVRCT_DECRYPT, sealed, static_cast<uint32_t>(sealed.size())));
+    ASSERT_EQ(dispatcher.SetOutputData(end), 0);
+    ASSERT_EQ(Load32(end.GetSendData(), kOffType),
+              static_cast<uint32_t>(TYPE_TVRCT_DECRYPT_RESULT));
+    end.Receive(MakeCloseDb(0x42));
+    ASSERT_EQ(dispatcher.SetOutputData(end), 0);
+    EXPECT_FALSE(clear.FoundInMemory()) << "the decryption's reply is left";
 }

@@ -9,12 +9,17 @@
 #include "OptionKeyBackup.h"
 
 #include "CExpData.h"
+#include "Win32Handles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,6 +73,79 @@ std::string Narrow(const std::wstring& s) {
         out += c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
+
+// Watches the temporary folder while the browser runs: every file in it is
+// read again and again, and any that holds one of the texts is written down.
+// The test's own script and log (which hold what the script types) are not
+// looked at.
+class TempFolderWatch {
+public:
+    explicit TempFolderWatch(std::vector<std::string> texts) : m_texts(std::move(texts)) {
+        wchar_t temp[MAX_PATH] = {};
+        ::GetTempPathW(MAX_PATH, temp);
+        m_folder = temp;
+        m_thread = std::thread([this] {
+            while (!m_stop)
+                Look();
+        });
+    }
+    ~TempFolderWatch() { Stop(); }
+    void Stop() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    // Names of the files that held a text; and how often a registration
+    // copy ("setform*.html") was read.
+    std::vector<std::wstring> Holders() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_holders;
+    }
+    int CopiesRead() const { return m_copies; }
+
+private:
+    void Look() {
+        WIN32_FIND_DATAW found{};
+        const torva::UniqueFind find(::FindFirstFileW((m_folder + L"*").c_str(), &found));
+        if (!find) return;
+        do {
+            const std::wstring name = found.cFileName;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || found.nFileSizeHigh ||
+                found.nFileSizeLow > (1u << 20) || name == L"quorvel-e2e-script.txt" ||
+                name == L"quorvel-e2e-log.txt") {
+                continue;
+            }
+            const std::string bytes = Read(m_folder + name);
+            if (bytes.empty()) continue;
+            if (name.rfind(L"setform", 0) == 0) ++m_copies;
+            for (const std::string& text : m_texts) {
+                if (bytes.find(text) == std::string::npos) continue;
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (std::find(m_holders.begin(), m_holders.end(), name) == m_holders.end())
+                    m_holders.push_back(name);
+            }
+        } while (::FindNextFileW(find.get(), &found));
+    }
+    static std::string Read(const std::wstring& path) {
+        const torva::UniqueFile file(::CreateFileW(
+            path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file) return {};
+        std::string bytes(1u << 20, '\0');
+        DWORD read = 0;
+        if (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+            return {};
+        bytes.resize(read);
+        return bytes;
+    }
+
+    std::vector<std::string> m_texts;
+    std::wstring m_folder;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_copies{0};
+    std::mutex m_mutex;
+    std::vector<std::wstring> m_holders;
+    std::thread m_thread;
+};
 
 // The stored entry named name of page, or null.
 const CDataWebItem* Entry(const CDataWebForm& page, const std::wstring& name) {
@@ -224,12 +302,17 @@ TEST_F(CapturePagesE2e,
     EXPECT_FALSE(e2e::StoredPage(L"e2e-login.html")) << "nothing registered";
 }
 
-TEST_F(CapturePagesE2e, AChangedStoredPasswordOffersAddOrOverwriteAndTheOverwriteIsFilledNextTime) {
+TEST_F(CapturePagesE2e,
+       AChangedStoredPasswordOffersAddOrOverwriteAndTheOverwriteIsFilledNextTimeAndNeverOnDisk) {
     ASSERT_TRUE(e2e::StoreLoginPage(false));
     const peltrix::test::AutoAnswer regist(AUTH_CASE_REGIST, peltrix::test::AutoAnswer::kAllow);
     const peltrix::test::AutoAnswer input(AUTH_CASE_INPUT, peltrix::test::AutoAnswer::kAllow);
     ASSERT_TRUE(regist.Applied() && input.Applied());
     using V = e2e::LoginValues;
+    // Passwords shown in the registration dialog: its copy shows the
+    // password as plain text, yet no file holds it at any time.
+    WriteOptions(&CDataOption::m_nHidePwd, 0);
+    TempFolderWatch watch({"pw-changed-9", Narrow(V::kPassword)});
     Run(Open(L"e2e-login.html") + L"wait-value pw " + V::kPassword +
         L" 30000\n"
         L"type pw pw-changed-9\n"
@@ -249,6 +332,9 @@ TEST_F(CapturePagesE2e, AChangedStoredPasswordOffersAddOrOverwriteAndTheOverwrit
         L"wait-value pw pw-changed-9 30000\n"
         L"wait-value user " +
         V::kUser + L" 5000\n");
+    watch.Stop();
+    EXPECT_GT(watch.CopiesRead(), 0) << "the dialog's copy was never seen";
+    EXPECT_EQ(watch.Holders(), std::vector<std::wstring>{}) << "files that held the password";
     const std::unique_ptr<CDataWebForm> page = e2e::StoredPage(L"e2e-login.html");
     ASSERT_TRUE(page);
     ASSERT_EQ(page->m_items.size(), 1u) << "overwritten, not added";

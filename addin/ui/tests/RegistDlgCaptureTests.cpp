@@ -1,7 +1,11 @@
 // The page capture on its own: the model built from the page, without a window.
 #include "RegistDlgFixture.h"
 
+#include "OptionKeyBackup.h"
 #include "RegistHtml.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -9,6 +13,19 @@ const CDataWebItem* ItemOf(const CDataWebForm& form, const std::wstring& formNam
     for (const auto& item : form.m_items)
         if (item->m_strFormName == formName) return item.get();
     return nullptr;
+}
+
+std::string Utf8(const std::wstring& text) {
+    std::string bytes(text.size() * 4, '\0');
+    bytes.resize(static_cast<size_t>(
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                              static_cast<int>(bytes.size()), nullptr, nullptr)));
+    return bytes;
+}
+
+std::string FileBytes(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<int> Kinds(const CDataWebItem& item) {
@@ -230,18 +247,30 @@ TEST_F(RegistDlgTest, LongUrlShowsAsThreeLinesOf55Characters) {
               url.substr(0, 55) + L"\n" + url.substr(55, 55) + L"\n" + url.substr(110, 55) + L"\n");
 }
 
-TEST_F(RegistDlgStoredTest, StoredValuesAndThePasswordAppearInTheCopy) {
+TEST_F(RegistDlgStoredTest, StoredValuesAndThePasswordAppearInTheCopyButNeverInItsFile) {
     StoreLogin(L"stored.user", L"stored query");
-    CRegistDlg dialog(Page(), 0, CRegistDlg::STATE_NEW);
-    std::vector<std::wstring> shown;
-    Run(dialog, [&](DialogDriver& driver) {
-        const HWND dlg = driver.Dialog();
-        if (!WaitForCopy(dlg, 8)) return;
-        for (HWND edit : CopyControls(dlg, L"Edit"))
-            shown.push_back(DialogDriver::Text(edit));
-        DialogDriver::Click(dlg, IDCANCEL);
-    });
-    // Shown in a password box (filled after loading) or as plain text,
-    // whichever the option says: the stored password either way.
-    EXPECT_EQ(shown, (std::vector<std::wstring>{L"stored.user", kStoredPassword, L""}));
+    OptionKeyBackup options;
+    ASSERT_TRUE(options.Saved());
+    for (const int hidePwd : {0, 1}) {
+        SCOPED_TRACE(hidePwd);
+        CDataOption record;
+        record.m_nHidePwd = hidePwd;
+        options.Write(record);
+        CRegistDlg dialog(Page(), 0, CRegistDlg::STATE_NEW);
+        std::vector<std::wstring> shown;
+        std::string file;
+        Run(dialog, [&](DialogDriver& driver) {
+            const HWND dlg = driver.Dialog();
+            if (!WaitForCopy(dlg, 8)) return;
+            for (HWND edit : CopyControls(dlg, L"Edit"))
+                shown.push_back(DialogDriver::Text(edit));
+            file = FileBytes(dialog.TempPath());
+            DialogDriver::Click(dlg, IDCANCEL);
+        });
+        // Shown in a password box or as plain text, whichever the option
+        // says: the stored password either way, put in after loading.
+        EXPECT_EQ(shown, (std::vector<std::wstring>{L"stored.user", kStoredPassword, L""}));
+        EXPECT_NE(file.find("stored.user"), std::string::npos) << "the copy's file was read";
+        EXPECT_EQ(file.find(Utf8(L"pw-秘密")), std::string::npos) << "the password is in the file";
+    }
 }

@@ -71,20 +71,28 @@ TEST(RegistDlgCopy, ValuesAndNamesAreEscapedSoTheyCannotBreakTheMarkup) {
     EXPECT_FALSE(Has(html, L"<b>"));
 }
 
-TEST(RegistDlgCopy, PasswordIsPlainTextBetweenMarkersUnlessHidden) {
+TEST(RegistDlgCopy, NoPasswordIsWrittenIntoTheCopyShownOrHidden) {
     CRegistDlg dialog(nullptr, 0, CRegistDlg::STATE_NEW);
     CDataWebItem item;
     AddText(item, D_WEB_CTRL_PSWD, L"pw", L"secret", 12);
+    AddText(item, D_WEB_CTRL_PSWD, L"pin", L"1234", -1);
+    // Shown: a text box between the markers, filled after loading.
     dialog.Store().m_option.m_nHidePwd = 0;
     const std::wstring shown = dialog.BuildFormHtml(item);
     EXPECT_TRUE(Has(shown, L"<!--password-->\npassword(pw)<INPUT TYPE=\"text\" name=\"pw\" "
-                           L"value=\"secret\" size=12 maxlength=12><P>\n<!--password-->\r\n"));
+                           L"size=12 maxlength=12><P>\n<!--password-->\r\n"));
+    EXPECT_TRUE(Has(shown, L"<!--password-->\npassword(pin)<INPUT TYPE=\"text\" name=\"pin\" "
+                           L"><P>\n<!--password-->\r\n"));
     dialog.Store().m_option.m_nHidePwd = 1;
     const std::wstring hidden = dialog.BuildFormHtml(item);
     EXPECT_TRUE(Has(
         hidden, L"password(pw)<INPUT TYPE=\"password\" name=\"pw\" size=12 maxlength=12><P>\n"));
-    EXPECT_FALSE(Has(hidden, L"secret"));
     EXPECT_FALSE(Has(hidden, L"<!--password-->"));
+    for (const std::wstring& html : {shown, hidden}) {
+        EXPECT_FALSE(Has(html, L"secret"));
+        EXPECT_FALSE(Has(html, L"1234"));
+        EXPECT_FALSE(Has(html, L"value="));
+    }
 }
 
 TEST(RegistDlgCopy, ChoicesKeepTheirStoredStates) {

@@ -52,3 +52,24 @@ TEST_F(RegistDlgTest, ListsOneRowPerFormWithControlsAndShowsTheFirstCopy) {
     EXPECT_EQ(Stored(), nullptr);
     EXPECT_EQ(dialog.SaveFlag(), 0);
 }
+
+TEST_F(RegistDlgTest, TheCopyGoesWithTheDialogWhenItsOwnerCloses) {
+    CRegistDlg dialog(Page(), 0, CRegistDlg::STATE_NEW);
+    torva::UniqueWindow owner = MakeActiveOwner(0, 0, 1000, 700);
+    std::wstring tempPath;
+    bool tempExisted = false;
+    DialogDriver driver(kRegistCaption, [&](DialogDriver& d) {
+        const HWND dlg = d.Dialog();
+        if (!WaitForCopy(dlg, 8)) return;
+        tempPath = dialog.TempPath();
+        tempExisted = ::GetFileAttributesW(tempPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+        // Neither OK nor Cancel: the browser window goes away under it.
+        ::PostMessageW(::GetWindow(dlg, GW_OWNER), WM_CLOSE, 0, 0);
+        DialogDriver::WaitUntilGone(dlg, 5000);
+    });
+    (void)dialog.DoModal(owner.get());
+    driver.Join();
+    ASSERT_TRUE(tempExisted);
+    EXPECT_EQ(::GetFileAttributesW(tempPath.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(dialog.TempPath().empty());
+}

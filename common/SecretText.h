@@ -1,12 +1,54 @@
-// Buffers that hold clear secrets (passwords, passphrases, clear field
-// data): their memory is overwritten with zeros when they are freed or
-// replaced, so that no copy outlives its use in the process's heap.
+// Clear secrets (passwords, passphrases, clear field data) and the one way
+// every component wipes them: their memory is overwritten with zeros before
+// it is freed or replaced, so that no copy outlives its use in the process's
+// heap. Shared by the add-in, the relay and the export.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
+
+// Zeros the whole block a string or vector holds, its spare capacity
+// included (a longer text held before may still lie there), and leaves it
+// empty. The block itself is kept; freeing it afterwards frees only zeros.
+template <typename Char, typename Traits, typename Alloc>
+void SecureWipe(std::basic_string<Char, Traits, Alloc>& text) noexcept {
+    ::SecureZeroMemory(text.data(), (text.capacity() + 1) * sizeof(Char));
+    text.clear();
+}
+template <typename T, typename Alloc> void SecureWipe(std::vector<T, Alloc>& bytes) noexcept {
+    if (bytes.capacity() != 0) ::SecureZeroMemory(bytes.data(), bytes.capacity() * sizeof(T));
+    bytes.clear();
+}
+
+// Wipes a string or vector however the scope is left: for a clear copy that
+// a function makes and frees on its way out (a reply, a decrypted text).
+template <typename Held> class WipeOnExit {
+public:
+    explicit WipeOnExit(Held& held) noexcept : m_held(held) {}
+    ~WipeOnExit() { SecureWipe(m_held); }
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+
+private:
+    Held& m_held;
+};
+
+// The same for a block owned elsewhere (a reused request buffer).
+class WipeBlockOnExit {
+public:
+    WipeBlockOnExit(void* block, size_t bytes) noexcept : m_block(block), m_bytes(bytes) {}
+    ~WipeBlockOnExit() {
+        if (m_block) ::SecureZeroMemory(m_block, m_bytes);
+    }
+    WipeBlockOnExit(const WipeBlockOnExit&) = delete;
+    WipeBlockOnExit& operator=(const WipeBlockOnExit&) = delete;
+
+private:
+    void* m_block;
+    size_t m_bytes;
+};
 
 template <typename T> class WipedVector {
 public:
