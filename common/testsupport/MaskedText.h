@@ -16,7 +16,7 @@ public:
     // The UTF-16 bytes of the pieces, joined. Give the text in pieces that
     // the program does not hold joined, so that its literals are no copy.
     explicit MaskedText(std::initializer_list<std::wstring_view> pieces);
-    // Searches every committed private read-write region but the one where
+    // Searches every committed private read-write region but the two where
     // Wine saves the calling thread's registers (see MemoryScanner.cpp).
     // Throws std::runtime_error when the scanner cannot be started or stops
     // answering: a search that did not run is neither a yes nor a no.

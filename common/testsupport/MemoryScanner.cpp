@@ -13,18 +13,44 @@ constexpr wchar_t kScannerName[] = L"masked_text_scanner.exe";
 
 // The regions a copy left behind can lie in: heaps, stacks, private
 // allocations. Images and mapped files hold no copy the code made at run time.
-//
-// Left out is the allocation that begins where the calling thread's stack
-// ends: there Wine runs the thread's system calls on a stack of its own and
-// saves the thread's registers at its top on every call (on Windows both lie
-// in the kernel). A copy loop leaves the last blocks it moved in vector
-// registers, so that place shows texts the code only had in registers,
-// depending on how the heap aligned them, not copies it left in memory.
-bool Searched(const MEMORY_BASIC_INFORMATION& region, const void* systemCallStack) {
+bool Searched(const MEMORY_BASIC_INFORMATION& region) {
     return region.State == MEM_COMMIT && region.Type == MEM_PRIVATE &&
            (region.Protect & (PAGE_READWRITE | PAGE_EXECUTE_READWRITE)) &&
-           !(region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) &&
-           region.AllocationBase != systemCallStack;
+           !(region.Protect & (PAGE_GUARD | PAGE_NOACCESS));
+}
+
+// Where Wine saves the calling thread's registers: at the top of the stack
+// it runs the thread's system calls on, the allocation right above the
+// thread's stack, on every system call; and at the top of the stack its
+// signal handlers run on, in the block of the thread's TEB, whenever a
+// signal interrupts the thread (Wine's server sends many while the thread
+// writes to a pipe). On Windows both lie in the kernel. A copy loop
+// leaves the last blocks it moved in vector registers, so these places show
+// texts the code only had in registers, as the heap happened to align them,
+// not copies it left in memory: their regions are left out.
+struct RegisterSaves {
+    const BYTE* systemCallStack;
+    const BYTE* signalStack;
+
+    bool In(const BYTE* base, const BYTE* next) const {
+        return (base <= systemCallStack && systemCallStack < next) ||
+               (base <= signalStack && signalStack < next);
+    }
+};
+
+RegisterSaves OfThisThread() {
+    // The thread's stack ends where the region of this frame does: the used
+    // part of a stack is committed up to its end.
+    MEMORY_BASIC_INFORMATION frame{};
+    ::VirtualQuery(&frame, &frame, sizeof frame);
+    // NtCurrentTeb reads a segment register, which GCC takes for an access
+    // to an empty array.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+    const void* const teb = ::NtCurrentTeb();
+#pragma GCC diagnostic pop
+    return {static_cast<const BYTE*>(frame.BaseAddress) + frame.RegionSize,
+            static_cast<const BYTE*>(teb)};
 }
 
 bool WriteAll(HANDLE pipe, const void* bytes, DWORD length) {
@@ -110,16 +136,12 @@ bool MemoryScanner::SendRegions() {
     ::GetSystemInfo(&system);
     auto* at = static_cast<const BYTE*>(system.lpMinimumApplicationAddress);
     auto* const end = static_cast<const BYTE*>(system.lpMaximumApplicationAddress);
+    const RegisterSaves registerSaves = OfThisThread();
     MEMORY_BASIC_INFORMATION region{};
-    // The thread's stack ends where the region of this frame does: the used
-    // part of a stack is committed up to its end.
-    if (::VirtualQuery(&region, &region, sizeof region) != sizeof region) return false;
-    const void* const systemCallStack =
-        static_cast<const BYTE*>(region.BaseAddress) + region.RegionSize;
     while (at < end && ::VirtualQuery(at, &region, sizeof region) == sizeof region) {
         auto* const base = static_cast<const BYTE*>(region.BaseAddress);
         auto* const next = base + region.RegionSize;
-        if (Searched(region, systemCallStack)) {
+        if (Searched(region) && !registerSaves.In(base, next)) {
             if (!Send(scan::RecordKind::Region, nullptr, 0)) return false;
             for (const BYTE* piece = base; piece < next; piece += scan::kMaxBytes) {
                 const auto left = static_cast<SIZE_T>(next - piece);

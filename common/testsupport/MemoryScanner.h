@@ -34,7 +34,8 @@ public:
     static MemoryScanner& OfThisProcess();
 
     // Whether the text whose bytes are `masked` (XORed with scan::kMask) lies
-    // in one of this process's committed private read-write regions. Throws
+    // in one of this process's committed private read-write regions, but
+    // those where Wine saves the calling thread's registers. Throws
     // std::runtime_error when the scanner cannot be started or fails.
     bool Find(const std::vector<BYTE>& masked);
 

@@ -34,15 +34,20 @@ __attribute__((noinline, target("sse2"))) void LeaveInRegisters(const wchar_t* b
 TEST(MaskedText, FindsATextFreedWithoutWiping) {
     const std::initializer_list<std::wstring_view> pieces = {L"Left", L"Behind", L"#5150"};
     const MaskedText leftBehind(pieces);
-    // The first search also starts the scanner, whose start could reuse the
-    // block freed below.
-    ASSERT_FALSE(leftBehind.FoundInMemory());
-    auto* block = static_cast<wchar_t*>(::HeapAlloc(::GetProcessHeap(), 0, 512));
-    ASSERT_NE(block, nullptr);
-    // Past the start of the block, which the heap reuses for its own links.
-    Write(block + 128, pieces);
-    ::HeapFree(::GetProcessHeap(), 0, block);
+    EXPECT_FALSE(leftBehind.FoundInMemory());
+    // A heap of its own: nothing else reuses the freed block, and destroying
+    // the heap gives its memory back.
+    const HANDLE heap = ::HeapCreate(0, 0, 0);
+    ASSERT_NE(heap, nullptr);
+    auto* block = static_cast<wchar_t*>(::HeapAlloc(heap, 0, 512));
+    if (block) {
+        // Past the start of the block, which the heap reuses for its links.
+        Write(block + 128, pieces);
+        ::HeapFree(heap, 0, block);
+    }
     EXPECT_TRUE(leftBehind.FoundInMemory());
+    ::HeapDestroy(heap);
+    EXPECT_FALSE(leftBehind.FoundInMemory());
 }
 
 TEST(MaskedText, ATextHeldOnlyInRegistersIsNoCopy) {
