@@ -103,7 +103,8 @@ bool CTvrIEToolDlg::EraseValues(TVRDB_HDB db, CDataWebItem& item) {
                 text->m_nNotDecrypted = 0;
             }
         } else if (CDataWebMultiText* area = ctrl->MultiValue()) {
-            if (!area->m_strText.empty() && erased(SetStringValue(db, key, wf::kCtrlText, {}) != FALSE))
+            if (!area->m_strText.empty() &&
+                erased(SetStringValue(db, key, wf::kCtrlText, {}) != FALSE))
                 area->m_strText.clear();
         } else if (CDataWebSelCtrl* choices = ctrl->SelValue()) {
             const std::wstring element = wf::SubKeyPath(key, wf::kElementKey);

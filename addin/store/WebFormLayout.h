@@ -71,12 +71,12 @@ inline constexpr wchar_t kCtrlSelect[] = L"SELECT";     // SUBMIT, IMAGE: DWORD
 // Values of an element key: the count, then for each choice i = 1 ... count
 // the values named NumberedValueName(stem, i).
 inline constexpr wchar_t kElementDataNum[] = L"DATANUM";   // DWORD
-// The most choices a reader takes from one element key, whatever DATANUM
-// says: a damaged count must not run a load for ever, and no page holds more.
-inline constexpr std::int32_t kMaxChoices = 4096;
 inline constexpr wchar_t kElementValueStem[] = L"VALUE";   // VALUEi, text
 inline constexpr wchar_t kElementTextStem[] = L"TEXT";     // TEXTi, text
 inline constexpr wchar_t kElementSelectStem[] = L"SELECT"; // SELECTi, DWORD
+// The most choices a reader takes from one element key, whatever DATANUM
+// says: a damaged count must not run a load for ever, and no page holds more.
+inline constexpr std::int32_t kMaxChoices = 4096;
 
 // The options: DWORDs under kOptionKey, each with the value taken when it is
 // not stored.

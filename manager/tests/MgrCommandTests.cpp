@@ -55,10 +55,9 @@ protected:
     void StorePassword(const std::wstring& ctrl, const std::wstring& clear) {
         std::vector<BYTE> cipher(clear.size() * 4 + 64, 0);
         DWORD produced = 0;
-        ASSERT_EQ(DWORD(TVRCT_OK),
-                  TvrCT_Encrypt(reinterpret_cast<const BYTE*>(clear.data()),
-                                DWORD(clear.size() * 2), cipher.data(), DWORD(cipher.size()),
-                                &produced));
+        ASSERT_EQ(DWORD(TVRCT_OK), TvrCT_Encrypt(reinterpret_cast<const BYTE*>(clear.data()),
+                                                 DWORD(clear.size() * 2), cipher.data(),
+                                                 DWORD(cipher.size()), &produced));
         cipher.resize(produced);
         m_raw.SetDword(ctrl, L"TYPE", D_WEB_CTRL_PSWD);
         m_raw.SetText(ctrl, L"NAME", L"pw");
