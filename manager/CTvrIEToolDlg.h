@@ -88,7 +88,8 @@ public:
     BOOL GetOptionData();
 
     // Save: TRUE when every write succeeded. A failed save keeps the edit
-    // states of what it could not write, so that the next one tries again.
+    // states of what it could not write, so that the next one tries again,
+    // and tells the user which pages it could not write.
     BOOL SetWebFormData();
     // Writes a new item with new control keys under the page; FALSE (and
     // nothing of it left in the database) when any step failed.
@@ -163,9 +164,11 @@ public:
     std::int32_t m_nAutoInputOld = 0;
     std::int32_t m_nAutoSendOld = 0;
     std::int32_t m_nAutoInputOldState = 0;
-    // The item last turned back into a placeholder, with the name it had.
+    // The item last turned back into a placeholder, with the name and the
+    // edit state it had.
     CDataWebItem* m_pPlaceholderItem = nullptr;
     std::wstring m_strPlaceholderName;
+    std::int32_t m_nPlaceholderOldState = 0;
 
     // Window side: the tree of pages and items built from m_pages, and the
     // item fields shown for the selected node.
@@ -322,6 +325,11 @@ private:
     // Values the last UpdateWebItem wrote: a successful update that found
     // nothing changed leaves its page's UPDATEDATE alone.
     int m_nUpdateWrites = 0;
+    // Set when the last UpdateWebItem was refused for its name: the user has
+    // been told that already.
+    bool m_bNameRefused = false;
+    // Mode 0 of UpdateWebItem: every stored value of the item is erased.
+    bool EraseValues(TVRDB_HDB db, CDataWebItem& item);
     HIMAGELIST m_hImages = nullptr;
     // One end per label edit: the tree may report the end again as its
     // editor loses the focus.

@@ -226,7 +226,9 @@ int CTvrIEToolDlg::IsChangeOrgData(int status) {
     const int answer = ShowMessage(question, kQuestion);
     if (status != 0) TORVA_RETURN_INT(answer);
     if (answer != IDYES) TORVA_RETURN_INT(0);
-    // Back to what is stored: the preview, and the pane's fields with it.
+    // Back to what is stored: the preview, and the pane's fields with it;
+    // a check taken from another item goes back with the item's own.
+    RestoreAutoInputItem();
     RestorePreview(*item, bound);
     m_strItemName = item->m_strName.empty() ? item->m_strFormName : item->m_strName;
     const int state = item->m_nState;
@@ -305,10 +307,11 @@ void CTvrIEToolDlg::RestoreAutoInputItem() {
 void CTvrIEToolDlg::RestoreLeftEdits(CDataWebItem* item) {
     TORVA_TRACE_SCOPE(L"CTvrIEToolDlg::RestoreLeftEdits");
     RestoreAutoInputItem();
-    // A placeholder left with its edits given up is the item it was.
+    // A placeholder left with its edits given up is the item it was, an
+    // unnamed one unnamed again.
     if (m_pPlaceholderItem && m_pPlaceholderItem == item) {
         item->m_strName = m_strPlaceholderName;
-        item->m_nState = kItemNormal;
+        item->m_nState = m_nPlaceholderOldState;
         m_pPlaceholderItem = nullptr;
         m_strPlaceholderName.clear();
     }
@@ -407,6 +410,9 @@ void CTvrIEToolDlg::DeleteSelected() {
         return;
     }
     if (ShowMessage(Format(kDeleteItem, item->m_strName).c_str(), kQuestion) != IDYES) return;
+    // The item shown is the one deleted: a check it took from another item
+    // goes back, or the save would clear that one for an entry now gone.
+    RestoreAutoInputItem();
     bool sibling = false;
     for (const auto& other : page->m_items) {
         if (other.get() == item || other->m_nIndex != item->m_nIndex) continue;
@@ -424,6 +430,7 @@ void CTvrIEToolDlg::DeleteSelected() {
     // a restore when its edits are given up.
     m_pPlaceholderItem = item;
     m_strPlaceholderName = item->m_strName;
+    m_nPlaceholderOldState = item->m_nState;
     item->m_strName.clear();
     item->m_nState = kItemPlaceholder;
     RefreshItemLabels(page);
@@ -516,6 +523,8 @@ void CTvrIEToolDlg::OnCheckAutoInput() {
     UpdateDialogFields(TRUE);
     CDataWebItem* item = m_pShownItem;
     CDataWebForm* page = item ? FindPageOfItem(item) : nullptr;
+    // Every way the check goes off gives back what ticking it took.
+    if (!m_bAutoInput) RestoreAutoInputItem();
     if (m_bAutoInput && page) {
         CDataWebItem* other = nullptr;
         for (const auto& held : page->m_items) {
@@ -544,6 +553,7 @@ void CTvrIEToolDlg::OnCheckAutoInput() {
             }
         } else if (other) {
             m_bAutoInput = FALSE;
+            RestoreAutoInputItem();
         }
     }
     UpdateDialogFields(FALSE);

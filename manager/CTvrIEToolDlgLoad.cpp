@@ -8,8 +8,6 @@
 
 namespace {
 namespace wf = torva::webform;
-// The most choices read for one control, whatever DATANUM says.
-constexpr std::int32_t kMaxChoices = 4096;
 } // namespace
 
 BOOL CTvrIEToolDlg::GetWebFormData() {
@@ -27,7 +25,7 @@ BOOL CTvrIEToolDlg::GetWebFormData() {
         }
         if (opened != TVRDB_OK) TORVA_RETURN_BOOL(FALSE);
         for (const std::wstring& name : EnumSubKeys(db, root)) {
-            if (name == wf::kOptionKey) continue;
+            if (wf::IsOptionKey(name)) continue;
             m_pages.push_back(std::make_unique<CDataWebForm>());
             m_pages.back()->m_strKey = name;
         }
@@ -144,10 +142,8 @@ void CTvrIEToolDlg::LoadChoices(TVRDB_HDB db, CDataWebCtrl& ctrl) {
     }
     DlgKeyScope closer(*this, db, key);
     CDataWebSelCtrl& choices = *ctrl.SelValue();
-    // A damaged count must not run the load for ever: no page holds more
-    // choices than this.
     const std::int32_t stored = GetDwordValue(db, key, wf::kElementDataNum);
-    const std::int32_t count = stored < kMaxChoices ? stored : kMaxChoices;
+    const std::int32_t count = stored < wf::kMaxChoices ? stored : wf::kMaxChoices;
     for (std::int32_t i = 1; i <= count; ++i) {
         CDataWebSelElement& choice = choices.Add();
         choice.m_strValue =

@@ -9,6 +9,13 @@
 namespace {
 namespace wf = torva::webform;
 const wchar_t kNoItemName[] = L"アイテム名が入力されていません";
+const wchar_t kNotSaved[] = L"データを保存できませんでした。";
+const wchar_t kOptionNotSaved[] = L"オプションの設定を保存できませんでした。";
+
+// "ページ「%s」の情報を保存できませんでした。" with the page's title.
+std::wstring PageNotSaved(const CDataWebForm& page) {
+    return L"ページ「" + page.m_strTitle + L"」の情報を保存できませんでした。";
+}
 } // namespace
 
 BOOL CTvrIEToolDlg::SetWebFormData() {
@@ -29,21 +36,33 @@ BOOL CTvrIEToolDlg::SetWebFormData() {
     }
 
     TVRDB_HDB db = nullptr;
-    if (!OpenDB(&db)) TORVA_RETURN_BOOL(FALSE);
+    if (!OpenDB(&db)) {
+        (void)ShowMessage(kNotSaved, MB_OK | MB_ICONHAND);
+        TORVA_RETURN_BOOL(FALSE);
+    }
     DlgDbScope dbScope(*this, db);
     ::InterlockedIncrement(&m_nSaving);
     ::Sleep(10);
 
     bool ok = true;
+    // One line for each page that could not be written in full; a refused
+    // name is not among them, its own message has told the user.
+    std::wstring failures;
+    const auto failed = [&failures](const std::wstring& line) {
+        if (!failures.empty()) failures += L"\n";
+        failures += line;
+    };
     // Pages and items may be freed during the walk: indexes, never iterators.
     for (size_t p = 0; p < m_pages.size();) {
         CDataWebForm* page = m_pages[p].get();
         if (page->m_nEditState == kPageDeleted) {
             if (DeleteWebForm(page, TRUE)) continue; // gone from the list
             ok = false;
+            failed(PageNotSaved(*page));
             ++p;
             continue;
         }
+        bool pageFailed = false;
         const std::wstring& key = page->m_strKey;
         if (page->m_nEditState == kPageRetitled) {
             if (SetStringValue(db, key, wf::kPageTitle, page->m_strTitle) &&
@@ -51,7 +70,7 @@ BOOL CTvrIEToolDlg::SetWebFormData() {
                 page->m_strUpdateDate = now;
                 page->m_nEditState = kPageNormal;
             } else {
-                ok = false;
+                pageFailed = true;
             }
         }
         if (Flag(page->m_nChangeFlg) != Flag(page->m_nLoadedChangeFlg)) {
@@ -60,7 +79,7 @@ BOOL CTvrIEToolDlg::SetWebFormData() {
                 page->m_nChangeFlg = flag;
                 page->m_nLoadedChangeFlg = flag;
             } else {
-                ok = false;
+                pageFailed = true;
             }
         }
         bool written = false;
@@ -72,23 +91,37 @@ BOOL CTvrIEToolDlg::SetWebFormData() {
                     FreeWebItem(page, item);
                     continue;
                 }
-                ok = false;
+                pageFailed = true;
                 ++i;
                 continue;
             }
-            if (!SaveItem(db, *page, *item, written)) ok = false;
+            m_bNameRefused = false;
+            if (!SaveItem(db, *page, *item, written)) {
+                ok = false;
+                if (!m_bNameRefused) pageFailed = true;
+            }
             ++i;
         }
         if (written) {
             if (SetStringValue(db, key, wf::kPageUpdateDate, now)) {
                 page->m_strUpdateDate = now;
             } else {
-                ok = false;
+                // The title's write carries the date: the next save writes both.
+                pageFailed = true;
+                page->m_nEditState = kPageRetitled;
             }
+        }
+        if (pageFailed) {
+            ok = false;
+            failed(PageNotSaved(*page));
         }
         ++p;
     }
-    if (!SaveHidePwd(db)) ok = false;
+    if (!SaveHidePwd(db)) {
+        ok = false;
+        failed(kOptionNotSaved);
+    }
+    if (!failures.empty()) (void)ShowMessage(failures.c_str(), MB_OK | MB_ICONHAND);
 
     // What the dialog kept to undo an edit belongs to the edit just saved.
     m_pAutoInputItem = nullptr;

@@ -25,8 +25,9 @@ int CTvrIEToolDlg::UpdateWebItem(CDataWebItem* item, int mode) {
     std::int32_t autoSend = m_bAutoSend ? 1 : 0;
     if (item->m_nState == kItemCopySaving) {
         // A copy saved while another item is shown: the fields are that
-        // item's, so the copy keeps its own name and sending.
-        autoInput = 1;
+        // item's, so the copy keeps its own name and flags, those it was
+        // shown with.
+        autoInput = Flag(item->m_nAutoInput);
         name = item->m_strName;
         autoSend = Flag(item->m_nAutoSend);
     }
@@ -39,20 +40,26 @@ int CTvrIEToolDlg::UpdateWebItem(CDataWebItem* item, int mode) {
         ++m_nUpdateWrites;
         TORVA_RETURN_INT(1);
     case 0:
+        // A placeholder with nothing entered keeps nothing of the entry it
+        // was: whichever item is shown, its fields and preview are not this
+        // item's, and its own preview showed nothing.
         if (!SetStringValue(db, key, wf::kItemName, std::wstring())) TORVA_RETURN_INT(-1);
         item->m_strName.clear();
         ++m_nUpdateWrites;
-        if (!SetDwordValue(db, key, wf::kItemAutoInput, DWORD(autoInput))) TORVA_RETURN_INT(-1);
-        item->m_nAutoInput = autoInput;
+        if (!SetDwordValue(db, key, wf::kItemAutoInput, 0)) TORVA_RETURN_INT(-1);
+        item->m_nAutoInput = 0;
         ++m_nUpdateWrites;
         if (!SetDwordValue(db, key, wf::kItemAutoSend, 0)) TORVA_RETURN_INT(-1);
         item->m_nAutoSend = 0;
         ++m_nUpdateWrites;
-        break;
+        TORVA_RETURN_INT(EraseValues(db, *item) ? 1 : -1);
     case 1:
     case 3:
         if (name != item->m_strName) {
-            if (!IsItemName(FindPageOfItem(item), item, name)) TORVA_RETURN_INT(-1);
+            if (!IsItemName(FindPageOfItem(item), item, name)) {
+                m_bNameRefused = true;
+                TORVA_RETURN_INT(-1);
+            }
             if (!SetStringValue(db, key, wf::kItemName, name)) TORVA_RETURN_INT(-1);
             item->m_strName = name;
             ++m_nUpdateWrites;
@@ -72,6 +79,47 @@ int CTvrIEToolDlg::UpdateWebItem(CDataWebItem* item, int mode) {
         TORVA_RETURN_INT(-1);
     }
     TORVA_RETURN_INT(WriteBoundValues(db, *item) ? 1 : -1);
+}
+
+bool CTvrIEToolDlg::EraseValues(TVRDB_HDB db, CDataWebItem& item) {
+    TORVA_TRACE_SCOPE(L"CTvrIEToolDlg::EraseValues");
+    bool ok = true;
+    const auto erased = [&](bool written) {
+        if (written) ++m_nUpdateWrites;
+        ok = ok && written;
+        return written;
+    };
+    for (const auto& ctrl : item.m_ctrls) {
+        if (ctrl->m_strKey.empty()) continue;
+        const std::wstring& key = ctrl->m_strKey;
+        if (CDataWebTextValue* text = ctrl->TextValue()) {
+            // A password never had in clear is still stored: it goes too.
+            if (text->m_strValue.empty() && text->m_nNotDecrypted == 0) continue;
+            const bool written = ctrl->m_nType == D_WEB_CTRL_PSWD
+                                     ? SetStringValue_Encord(db, key, wf::kCtrlValue, {}) != FALSE
+                                     : SetStringValue(db, key, wf::kCtrlValue, {}) != FALSE;
+            if (erased(written)) {
+                text->m_strValue.clear();
+                text->m_nNotDecrypted = 0;
+            }
+        } else if (CDataWebMultiText* area = ctrl->MultiValue()) {
+            if (!area->m_strText.empty() &&
+                erased(SetStringValue(db, key, wf::kCtrlText, {}) != FALSE))
+                area->m_strText.clear();
+        } else if (CDataWebSelCtrl* choices = ctrl->SelValue()) {
+            const std::wstring element = wf::SubKeyPath(key, wf::kElementKey);
+            int i = 1;
+            for (auto& choice : choices->m_elements) {
+                const std::wstring name = wf::NumberedValueName(wf::kElementSelectStem, i++);
+                if (choice->m_nSelect == 1 &&
+                    erased(SetDwordValue(db, element, name.c_str(), 0) != FALSE)) {
+                    choice->m_nSelect = 0;
+                }
+            }
+        }
+        // A button's choice is the form's, not the entry's: it stays.
+    }
+    TORVA_RETURN_BOOL(ok);
 }
 
 bool CTvrIEToolDlg::WriteBoundValues(TVRDB_HDB db, CDataWebItem& item) {

@@ -8,6 +8,8 @@
 // Header only: the 32-bit export utility includes it without linking the store.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -72,6 +74,9 @@ inline constexpr wchar_t kElementDataNum[] = L"DATANUM";   // DWORD
 inline constexpr wchar_t kElementValueStem[] = L"VALUE";   // VALUEi, text
 inline constexpr wchar_t kElementTextStem[] = L"TEXT";     // TEXTi, text
 inline constexpr wchar_t kElementSelectStem[] = L"SELECT"; // SELECTi, DWORD
+// The most choices a reader takes from one element key, whatever DATANUM
+// says: a damaged count must not run a load for ever, and no page holds more.
+inline constexpr std::int32_t kMaxChoices = 4096;
 
 // The options: DWORDs under kOptionKey, each with the value taken when it is
 // not stored.
@@ -89,6 +94,15 @@ inline constexpr WebFormOption kHidePwd{L"HIDEPWD", 1};
 // In the order in which they are read and written.
 inline constexpr WebFormOption kOptions[] = {kStopFunc, kStopAutoInput, kSetAuto, kCheckSet,
                                              kOnlyPwd,  kNoMultiText,   kHidePwd};
+
+// Whether a sub key of kRootKey, by the full path its enumeration gives, is
+// the options key and so no page. The database matches key names without
+// regard to case, and so does this: whoever wrote the key first chose its
+// spelling.
+inline bool IsOptionKey(const std::wstring& path) {
+    return ::CompareStringOrdinal(path.c_str(), static_cast<int>(path.size()), kOptionKey, -1,
+                                  TRUE) == CSTR_EQUAL;
+}
 
 // parent\name.
 inline std::wstring SubKeyPath(const std::wstring& parent, const wchar_t* name) {

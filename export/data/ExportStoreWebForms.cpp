@@ -8,10 +8,6 @@ namespace {
 
 namespace wf = torva::webform;
 
-bool IsOptionKey(const std::wstring& path) {
-    return ::CompareStringOrdinal(path.c_str(), -1, wf::kOptionKey, -1, TRUE) == CSTR_EQUAL;
-}
-
 } // namespace
 
 void CExportStore::LoadWebPages(TVRDB_HDB db) {
@@ -23,7 +19,7 @@ void CExportStore::LoadWebPages(TVRDB_HDB db) {
 
     for (const auto& pageKey : pageKeys) {
         // The options live beside the pages; they are not a page.
-        if (IsOptionKey(pageKey)) continue;
+        if (wf::IsOptionKey(pageKey)) continue;
         auto page = std::make_unique<WebPageNode>();
         page->key = pageKey;
         TVRDB_HKEY key = nullptr;
@@ -88,9 +84,7 @@ void CExportStore::LoadWebControl(TVRDB_HDB db, WebControlNode& control) {
         if (OpenKeyWithRetries(db, wf::SubKeyPath(control.key, wf::kElementKeyAsRead), &elements) ==
             kDbOk) {
             const int32_t count = ReadDword(db, elements, wf::kElementDataNum);
-            // A damaged count must not run the load for ever: no page holds
-            // more choices than this.
-            const int32_t limit = count < 4096 ? count : 4096;
+            const int32_t limit = count < wf::kMaxChoices ? count : wf::kMaxChoices;
             for (int32_t n = 1; n <= limit; ++n) {
                 WebElementNode element;
                 element.VALUE =

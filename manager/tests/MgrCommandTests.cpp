@@ -4,6 +4,7 @@
 #include "MgrDialogSupport.h"
 #include "MgrTestSupport.h"
 #include "CWinApp.h"
+#include "Corvane.h"
 #include "FxUser.h"
 #include "resource.h"
 
@@ -50,8 +51,30 @@ protected:
         m_raw.SetText(item + L"\\CTRL001", L"VALUE", L"山田");
         return item;
     }
+    // A password as the add-in stores it: encrypted.
+    void StorePassword(const std::wstring& ctrl, const std::wstring& clear) {
+        std::vector<BYTE> cipher(clear.size() * 4 + 64, 0);
+        DWORD produced = 0;
+        ASSERT_EQ(DWORD(TVRCT_OK), TvrCT_Encrypt(reinterpret_cast<const BYTE*>(clear.data()),
+                                                 DWORD(clear.size() * 2), cipher.data(),
+                                                 DWORD(cipher.size()), &produced));
+        cipher.resize(produced);
+        m_raw.SetDword(ctrl, L"TYPE", D_WEB_CTRL_PSWD);
+        m_raw.SetText(ctrl, L"NAME", L"pw");
+        ASSERT_TRUE(m_raw.SetRaw(ctrl, L"VALUE", TVRDB_TYPE_STRING, cipher));
+    }
     HWND Tree() const { return m_dlg.Item(IDC_TREE_WEBDATA); }
     HTREEITEM PageNode() { return FindChild(Tree(), TreeView_GetRoot(Tree()), m_label); }
+    // Renames the page shown by label as a user does: the rename button,
+    // the title typed into the label editor, Enter.
+    void Retitle(const std::wstring& label, const wchar_t* title) {
+        ASSERT_TRUE(Select(FindChild(Tree(), TreeView_GetRoot(Tree()), label)));
+        m_dlg.Press(IDC_BUTTON_RENAME);
+        const HWND editor = TreeView_GetEditControl(Tree());
+        ASSERT_NE(nullptr, editor);
+        ::SetWindowTextW(editor, title);
+        TreeView_EndEditLabelNow(Tree(), FALSE);
+    }
     HTREEITEM ItemNode(const std::wstring& label) { return FindChild(Tree(), PageNode(), label); }
     // A click on the node.
     bool Select(HTREEITEM node) { return node && TreeView_SelectItem(Tree(), node); }
@@ -174,6 +197,8 @@ TEST_F(MgrCommands, CopyAddsACopyThatApplyStores) {
         EXPECT_EQ(L"未登録データは削除できません。", user.Texts()[0]);
         EXPECT_EQ(L"未登録データはコピーできません。", user.Texts()[1]);
     }
+    // The copy is stored while another item is shown: with its own flags.
+    ASSERT_TRUE(Select(ItemNode(L"A")));
     BoxUser user({});
     Apply();
     const std::wstring copyKey = page + L"\\ITEM002";
@@ -315,15 +340,37 @@ TEST_F(MgrCommands, AutoInputMovesFromAnotherItemOnlyWhenTheUserAgrees) {
     }
     EXPECT_TRUE(Checked(IDC_CHECK_AUTOINPUT));
     EXPECT_EQ(CTvrIEToolDlg::kItemAutoInputMoved, ItemOf(first)->m_nState);
-    // Off and on again: asked again, and agreed again.
+    // Off again: the other item has its check back; on again: asked again.
     Click(IDC_CHECK_AUTOINPUT);
     EXPECT_FALSE(Checked(IDC_CHECK_AUTOINPUT));
+    EXPECT_EQ(CTvrIEToolDlg::kItemNormal, ItemOf(first)->m_nState);
+    EXPECT_EQ(1, ItemOf(first)->m_nAutoInput);
     {
         BoxUser user({IDYES});
         Click(IDC_CHECK_AUTOINPUT);
         EXPECT_EQ(1u, user.Texts().size());
     }
     EXPECT_TRUE(Checked(IDC_CHECK_AUTOINPUT));
+
+    // Clear takes the tick back too: Apply leaves both items as stored.
+    {
+        BoxUser user({IDYES});
+        m_dlg.Press(IDC_BUTTON_CLEAR);
+        EXPECT_EQ(1u, user.Texts().size());
+    }
+    EXPECT_FALSE(Checked(IDC_CHECK_AUTOINPUT));
+    {
+        BoxUser user({});
+        Apply();
+        EXPECT_TRUE(user.Texts().empty());
+    }
+    EXPECT_EQ(std::optional<std::int32_t>(1), m_raw.Dword(first, L"AUTOINPUT"));
+    EXPECT_EQ(std::optional<std::int32_t>(0), m_raw.Dword(second, L"AUTOINPUT"));
+    {
+        BoxUser user({IDYES});
+        Click(IDC_CHECK_AUTOINPUT);
+        EXPECT_EQ(1u, user.Texts().size());
+    }
 
     // Leaving the item with its edit given up gives the other item its flag
     // and its state back, as they were stored.
@@ -422,4 +469,95 @@ TEST_F(MgrCommands, LeavingAnItemWithAnEditedPreviewAsks) {
     BoxUser user({IDYES});
     EXPECT_TRUE(Select(ItemNode(L"B")));
     EXPECT_EQ(L"B", Shown()->m_strName);
+}
+
+TEST_F(MgrCommands, ADeletedEntryKeepsNothingWhicheverItemIsSelected) {
+    const std::wstring page = NewPage(L"gone", L"削除後", L"https://example.jp/g");
+    const std::wstring kept = AddItem(page, L"ITEM001", L"A", 0, 1);
+    // The only entry of its form, with a password and a ticked choice.
+    const std::wstring gone = AddItem(page, L"ITEM002", L"B", 1, 0);
+    StorePassword(gone + L"\\CTRL002", L"秘密");
+    const std::wstring choice = gone + L"\\CTRL003";
+    m_raw.SetDword(choice, L"TYPE", D_WEB_CTRL_CHECK);
+    m_raw.SetText(choice, L"NAME", L"keep");
+    m_raw.SetDword(choice + L"\\ELEMENT", L"DATANUM", 1);
+    m_raw.SetText(choice + L"\\ELEMENT", L"VALUE1", L"on");
+    m_raw.SetDword(choice + L"\\ELEMENT", L"SELECT1", 1);
+    ASSERT_TRUE(m_dlg.Open());
+    ASSERT_TRUE(Select(ItemNode(L"B")));
+    {
+        // B takes A's check, then B is deleted: A has its check back.
+        BoxUser user({IDYES, IDYES});
+        Click(IDC_CHECK_AUTOINPUT);
+        m_dlg.Press(IDC_BUTTON_DELETE);
+        EXPECT_EQ(2u, user.Texts().size());
+    }
+    EXPECT_EQ(CTvrIEToolDlg::kItemNormal, ItemOf(kept)->m_nState);
+    EXPECT_EQ(1, ItemOf(kept)->m_nAutoInput);
+
+    // Applied while A is selected: B's placeholder holds nothing of B, and
+    // nothing of A's pane.
+    ASSERT_TRUE(Select(ItemNode(L"A")));
+    BoxUser user({});
+    Apply();
+    EXPECT_TRUE(user.Texts().empty());
+    EXPECT_EQ(std::optional<std::wstring>(L""), m_raw.Text(gone, L"NAME"));
+    EXPECT_EQ(std::optional<std::int32_t>(0), m_raw.Dword(gone, L"AUTOINPUT"));
+    EXPECT_EQ(std::optional<std::wstring>(L""), m_raw.Text(gone + L"\\CTRL001", L"VALUE"));
+    EXPECT_EQ(std::optional<std::wstring>(L""), m_raw.Text(gone + L"\\CTRL002", L"VALUE"));
+    EXPECT_EQ(std::optional<std::int32_t>(0), m_raw.Dword(choice + L"\\ELEMENT", L"SELECT1"));
+    EXPECT_EQ(std::optional<std::int32_t>(1), m_raw.Dword(kept, L"AUTOINPUT"));
+}
+
+TEST_F(MgrCommands, AnUnnamedItemDeletedAndGivenBackStaysUnnamed) {
+    const std::wstring page = NewPage(L"unnamed", L"名前なし", L"https://example.jp/u");
+    const std::wstring unnamed = AddItem(page, L"ITEM001", L"", 0);
+    AddItem(page, L"ITEM002", L"B", 1);
+    ASSERT_TRUE(m_dlg.Open());
+    ASSERT_TRUE(Select(ItemNode(L"login(新規登録)")));
+    {
+        BoxUser user({IDYES});
+        m_dlg.Press(IDC_BUTTON_DELETE);
+        EXPECT_EQ(1u, user.Texts().size());
+    }
+    // Typed into, then left with the typing given up.
+    Type(IDC_EDIT_ITEMNAME, L"入力");
+    {
+        BoxUser user({IDYES});
+        ASSERT_TRUE(Select(ItemNode(L"B")));
+        EXPECT_EQ(1u, user.Texts().size());
+    }
+    // Shown again untouched: Apply gives it no name.
+    ASSERT_TRUE(Select(ItemNode(L"login(新規登録)")));
+    BoxUser user({});
+    Apply();
+    EXPECT_TRUE(user.Texts().empty());
+    EXPECT_EQ(std::optional<std::wstring>(L""), m_raw.Text(unnamed, L"NAME"));
+}
+
+TEST_F(MgrCommands, ASaveThatFailsHalfWayNamesThePageAndWritesItNextTime) {
+    const std::wstring first = NewPage(L"half1", L"一つ目", L"https://example.jp/h1");
+    const std::wstring second = NewPage(L"half2", L"二つ目", L"https://example.jp/h2");
+    ASSERT_TRUE(m_dlg.Open());
+    Retitle(L"一つ目(https://example.jp/h1)", L"一つ目の新題");
+    Retitle(L"二つ目(https://example.jp/h2)", L"二つ目の新題");
+    // Another program holds the second page's key while the save runs.
+    m_dlg.busyKey = second;
+    {
+        BoxUser user({IDOK});
+        m_dlg.Press(IDOK);
+        ASSERT_TRUE(PumpUntil([&] { return !m_dlg.IsSaving() && !user.Texts().empty(); }));
+        ASSERT_EQ(1u, user.Texts().size());
+        EXPECT_EQ(L"ページ「二つ目の新題」の情報を保存できませんでした。", user.Texts()[0]);
+    }
+    EXPECT_TRUE(::IsWindowVisible(m_dlg.m_hWnd));
+    EXPECT_EQ(std::optional<std::wstring>(L"一つ目の新題"), m_raw.Text(first, L"TITLE"));
+    EXPECT_EQ(std::optional<std::wstring>(L"二つ目"), m_raw.Text(second, L"TITLE"));
+
+    // Free again: the next Apply writes what is left.
+    m_dlg.busyKey.clear();
+    BoxUser user({});
+    Apply();
+    EXPECT_TRUE(user.Texts().empty());
+    EXPECT_EQ(std::optional<std::wstring>(L"二つ目の新題"), m_raw.Text(second, L"TITLE"));
 }

@@ -41,6 +41,14 @@ BOOL UserDlg::OpenDB(TVRDB_HDB* db) {
     return CTvrIEToolDlg::OpenDB(db);
 }
 
+DWORD UserDlg::OpenKey(TVRDB_HDB db, const std::wstring& path, TVRDB_HKEY* key) {
+    if (!busyKey.empty() && path == busyKey) {
+        if (key) *key = nullptr;
+        return TVRDB_E_BUSY;
+    }
+    return CTvrIEToolDlg::OpenKey(db, path, key);
+}
+
 std::set<DWORD> UserDlg::Savers() {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_savers;

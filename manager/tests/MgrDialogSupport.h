@@ -31,6 +31,10 @@ public:
     HWND Item(int id) const { return ::GetDlgItem(m_hWnd, id); }
 
     BOOL OpenDB(TVRDB_HDB* db) override;
+    // A key path whose opening answers busy, as while another process holds
+    // the database; set only while no save runs.
+    std::wstring busyKey;
+    DWORD OpenKey(TVRDB_HDB db, const std::wstring& path, TVRDB_HKEY* key) override;
     // Threads other than the window's that opened the database since the
     // last call of ClearSavers.
     std::set<DWORD> Savers();

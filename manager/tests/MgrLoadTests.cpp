@@ -2,6 +2,7 @@
 #include "MgrTestSupport.h"
 
 #include "Corvane.h"
+#include "WebFormLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -257,4 +258,25 @@ TEST_F(MgrLoad, DamagedChoiceCountReadsNoMoreThan4096Choices) {
     ASSERT_NE(choices, nullptr);
     EXPECT_EQ(choices->m_elements.size(), 4096u);
     EXPECT_EQ(choices->m_elements[0]->m_strValue, L"first");
+}
+
+TEST_F(MgrLoad, TheOptionKeyInAnotherSpellingIsNoPage) {
+    // The database keeps the spelling of whoever wrote the key first.
+    const std::wstring option = L"WEBFORMDATA\\OPTION";
+    std::vector<std::pair<const wchar_t*, std::optional<std::pair<DWORD, std::vector<BYTE>>>>> kept;
+    for (const auto& value : torva::webform::kOptions)
+        kept.emplace_back(value.name, m_raw.Raw(option, value.name));
+    const bool existed = m_raw.Exists(option);
+    m_raw.Delete(option);
+    m_raw.SetDword(L"WEBFORMDATA\\Option", L"HIDEPWD", 0);
+    TestDlg dlg;
+    const bool loaded = dlg.GetWebFormData() && dlg.GetOptionData();
+    m_raw.Delete(option);
+    for (const auto& [name, value] : kept) {
+        if (existed && value) m_raw.SetRaw(option, name, value->first, value->second);
+    }
+    ASSERT_TRUE(loaded);
+    for (const auto& page : dlg.m_pages)
+        EXPECT_NE(page->m_strKey, L"WEBFORMDATA\\Option");
+    EXPECT_EQ(dlg.m_option.m_nHidePwd, 0);
 }

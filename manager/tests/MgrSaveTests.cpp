@@ -273,6 +273,24 @@ TEST_F(MgrSaveTable, EveryEditStateWritesOnlyWhatItMeans) {
              EXPECT_EQ(static_cast<MgrSaveTable&>(t).Raw().Text(key, L"UPDATEDATE"),
                        std::wstring(kOldDate));
          }},
+        {"a page date that fails after its item was written is written by the next save",
+         {Named(L"A")},
+         [](MgrSave& t, TestDlg& dlg, CDataWebForm& page) {
+             static_cast<MgrSaveTable&>(t).ShowItem(page.m_items[0].get());
+             dlg.m_strItemName = L"A2";
+             dlg.failingKey = page.m_strKey;
+         },
+         false,
+         [](MgrSave& t, TestDlg& dlg, const std::wstring& key) {
+             auto& raw = static_cast<MgrSaveTable&>(t).Raw();
+             EXPECT_EQ(raw.Text(key + L"\\ITEM001", L"NAME"), std::wstring(L"A2"));
+             EXPECT_EQ(raw.Text(key, L"UPDATEDATE"), std::wstring(kOldDate));
+             EXPECT_EQ(dlg.messages,
+                       std::vector<std::wstring>{L"ページ「t-tbl」の情報を保存できませんでした。"});
+             dlg.failingKey.clear();
+             EXPECT_TRUE(dlg.SetWebFormData());
+             EXPECT_EQ(raw.Text(key, L"UPDATEDATE"), dlg.clock);
+         }},
         {"a page gone from the database fails its title and flag writes and keeps them to do",
          {Named(L"A")},
          [](MgrSave& t, TestDlg&, CDataWebForm& page) {
@@ -348,7 +366,9 @@ TEST_F(MgrSave, FailedAddLeavesNothingBehindAndTheCopyWaitsForTheNextSave) {
     EXPECT_EQ(copy->m_nState, CTvrIEToolDlg::kItemCopied);
     EXPECT_EQ(copy->m_strKey, L"");
     EXPECT_EQ(m_raw.SubKeys(key).size(), 1u);
-    EXPECT_TRUE(dlg.messages.empty());
+    // The user is told which page was not written.
+    EXPECT_EQ(dlg.messages,
+              std::vector<std::wstring>{L"ページ「t-addfail」の情報を保存できませんでした。"});
 
     dlg.encryptionsBeforeFailure = -1;
     dlg.m_nCryptUsable = 1;

@@ -65,7 +65,9 @@ void DeletePages(CExpData& store, const std::wstring& url) {
 
 } // namespace
 
-bool StoreLoginPage(bool autoSend, const std::wstring& pageName) {
+namespace {
+
+bool StorePage(bool autoSend, const std::wstring& pageName, bool second) {
     // The store (and its relay) ends before the browser's own starts.
     const std::unique_ptr<CExpData> store = OpenStore();
     const std::wstring url = PageUrl(pageName);
@@ -93,7 +95,29 @@ bool StoreLoginPage(bool autoSend, const std::wstring& pageName) {
     CDataWebCtrl& go = AddCtrl(item, D_WEB_CTRL_SUBMIT, L"go");
     go.ButtonValue()->m_strValue = L"Login";
     go.ButtonValue()->m_nSelected = 1;
+    if (second) {
+        CDataWebItem& other = page.AddItem();
+        other.m_strName = SecondEntryValues::kEntry;
+        other.m_strFormName = L"login";
+        other.m_nAutoInput = 0;
+        other.m_nAutoSend = 0;
+        other.m_nIndex = 1;
+        AddCtrl(other, D_WEB_CTRL_TEXT, L"user").TextValue()->m_strValue = SecondEntryValues::kUser;
+        AddCtrl(other, D_WEB_CTRL_PSWD, L"pw").TextValue()->m_strValue =
+            SecondEntryValues::kPassword;
+        AddChoices(AddCtrl(other, D_WEB_CTRL_CHECK, L"keep"), {L"on"}, 0);
+    }
     return store->SetWebPageData(&page, nullptr) == 0 && !page.m_strKey.empty();
+}
+
+} // namespace
+
+bool StoreLoginPage(bool autoSend, const std::wstring& pageName) {
+    return StorePage(autoSend, pageName, false);
+}
+
+bool StoreLoginPageWithSecondEntry() {
+    return StorePage(false, L"e2e-login.html", true);
 }
 
 void DeleteLoginPage(const std::wstring& page) {

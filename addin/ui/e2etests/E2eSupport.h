@@ -43,6 +43,16 @@ struct LoginValues {
 // holds the same form, when one is named. Any page stored for the URL
 // before is deleted first. False when the store refused the page.
 bool StoreLoginPage(bool autoSend, const std::wstring& page = L"e2e-login.html");
+// A second entry beside the stored one, for another form of e2e-login.html.
+struct SecondEntryValues {
+    static constexpr const wchar_t* kEntry = L"E2E 予備";
+    static constexpr const wchar_t* kUser = L"jiro.e2e";
+    static constexpr const wchar_t* kPassword = L"pw-second-7";
+};
+// StoreLoginPage(false) with a second entry after the first: the only one of
+// the page's second form (INDEX 1), with user, pw and keep (ticked) holding
+// SecondEntryValues, AUTOINPUT off.
+bool StoreLoginPageWithSecondEntry();
 // Deletes every page stored for e2e-login.html, or for page.
 void DeleteLoginPage(const std::wstring& page = L"e2e-login.html");
 // The page stored for page as the store reads it now (URL list read

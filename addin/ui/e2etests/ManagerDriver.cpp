@@ -104,6 +104,10 @@ void ManagerDriver::Press(int id) const {
                    reinterpret_cast<LPARAM>(::GetDlgItem(m_dialog, id)));
 }
 
+void ManagerDriver::Click(int id) const {
+    ::PostMessageW(::GetDlgItem(m_dialog, id), BM_CLICK, 0, 0);
+}
+
 std::wstring ManagerDriver::Answer(int button, DWORD timeoutMs) {
     const DWORD start = ::GetTickCount();
     do {
@@ -118,6 +122,9 @@ std::wstring ManagerDriver::Answer(int button, DWORD timeoutMs) {
             const std::wstring question = Text(::GetDlgItem(w, 0xFFFF));
             ::PostMessageW(w, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                            reinterpret_cast<LPARAM>(choice));
+            // Gone before the caller's next step, which may ask again.
+            for (int waited = 0; ::IsWindow(w) && waited < 5000; waited += 50)
+                ::Sleep(50);
             return question;
         }
         ::Sleep(100);

@@ -39,9 +39,12 @@ public:
     void SetText(HWND window, const std::wstring& text) const;
     // A click on button id of the dialog (posted as the button's own notice).
     void Press(int id) const;
+    // A click on check box id: posted to the box, which toggles and tells
+    // the dialog as under the mouse.
+    void Click(int id) const;
     // Answers the manager's question (a message box in front of its dialog)
-    // with button id, waited for up to timeoutMs; the question's text, or
-    // empty when none came.
+    // with button id, waited for up to timeoutMs, and waits for the box to
+    // go; the question's text, or empty when none came.
     std::wstring Answer(int button, DWORD timeoutMs);
     // Until the manager's process has ended.
     bool WaitForExit(DWORD timeoutMs) const;

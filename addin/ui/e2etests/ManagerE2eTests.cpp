@@ -6,9 +6,13 @@
 // still fills the page in. An entry deleted in the manager (OK) leaves the
 // toolbar's list and does not come back in the manager started again. The
 // manager's PIN question and the fill's are answered by AutoAnswer, as in
-// the other tests.
+// the other tests. On a page with two entries, the second entry's taking of
+// the auto-input check undone by Clear leaves the first entry filled in on
+// load, and the second entry deleted while the first is selected leaves
+// nothing of it that the export would read.
 #include "AutoAnswer.h"
 #include "E2eSupport.h"
+#include "ExportedPage.h"
 #include "ManagerDriver.h"
 #include "OptionKeyBackup.h"
 
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +32,8 @@ constexpr DWORD kManagerCase = 5; // the manager's authentication at start
 constexpr int kItemName = 208;    // the item pane's name box
 constexpr int kPaneToggle = 1006;
 constexpr int kDelete = 1004;
+constexpr int kClear = 212;
+constexpr int kAutoInput = 214;
 constexpr wchar_t kNewName[] = L"E2E 改名";
 
 std::wstring Quoted(const std::wstring& s) {
@@ -91,8 +98,10 @@ std::wstring WaitForManager(e2e::ManagerDriver& manager, const std::atomic<bool>
     return {};
 }
 
-// The item node whose name box shows the stored entry's name, or null.
-HTREEITEM EntryNode(e2e::ManagerDriver& manager) {
+// The item node whose name box shows the entry's name, left selected; null
+// when none does.
+HTREEITEM EntryNode(e2e::ManagerDriver& manager,
+                    const std::wstring& name = e2e::LoginValues::kEntry) {
     // The item pane shows the name box; a narrow window opens it first.
     if (manager.ItemText(kPaneToggle).find(L">>") != std::wstring::npos) {
         manager.Press(kPaneToggle);
@@ -103,10 +112,49 @@ HTREEITEM EntryNode(e2e::ManagerDriver& manager) {
         for (HTREEITEM item : manager.Items(page)) {
             if (!manager.SelectNode(item, why)) continue;
             ::Sleep(500);
-            if (manager.ItemText(kItemName) == e2e::LoginValues::kEntry) return item;
+            if (manager.ItemText(kItemName) == name) return item;
         }
     }
     return nullptr;
+}
+
+// One manager started from the toolbar, worked by steps, then OK; what went
+// wrong, or empty. Each step says why it failed, or nothing.
+std::wstring
+WorkThenOk(const std::vector<std::function<std::wstring(e2e::ManagerDriver&)>>& steps) {
+    e2e::ManagerDriver manager;
+    const std::atomic<bool> stop{false};
+    std::wstring why = WaitForManager(manager, stop);
+    for (const auto& step : steps) {
+        if (why.empty()) why = step(manager);
+    }
+    if (why.empty()) {
+        ::Sleep(500);
+        manager.Press(IDOK);
+        if (!manager.WaitForExit(60000)) why = L"the manager did not close after OK";
+    }
+    if (!why.empty()) manager.CloseIfOpen();
+    return why;
+}
+
+std::function<std::wstring(e2e::ManagerDriver&)> Select(const std::wstring& name) {
+    return [name](e2e::ManagerDriver& manager) {
+        return EntryNode(manager, name) ? std::wstring() : L"the manager does not list " + name;
+    };
+}
+
+// Presses (or clicks, for a check box) id and answers the question that
+// follows with yes.
+std::function<std::wstring(e2e::ManagerDriver&)> Agree(int id, const std::wstring& question) {
+    return [id, question](e2e::ManagerDriver& manager) {
+        if (id == kAutoInput) {
+            manager.Click(id);
+        } else {
+            manager.Press(id);
+        }
+        const std::wstring asked = manager.Answer(IDYES, 20000);
+        return asked == question ? std::wstring() : L"asked instead: " + asked;
+    };
 }
 
 // The user's part: in the first manager the entry is deleted and OK
@@ -249,4 +297,55 @@ TEST_F(ManagerE2e, AnEntryWithAChoiceListDeletedInTheManagerStaysDeletedAndLeave
     ASSERT_TRUE(page);
     for (const auto& item : page->m_items)
         EXPECT_EQ(item->m_strName, L"");
+}
+
+TEST_F(ManagerE2e, AnAutoInputTakenBackStaysFirstAndADeletedEntryLeavesNothingToExport) {
+    const peltrix::test::AutoAnswer manager(kManagerCase, peltrix::test::AutoAnswer::kAllow);
+    const peltrix::test::AutoAnswer input(AUTH_CASE_INPUT, peltrix::test::AutoAnswer::kAllow);
+    ASSERT_TRUE(manager.Applied() && input.Applied());
+    ASSERT_TRUE(e2e::StoreLoginPageWithSecondEntry());
+    using V = e2e::LoginValues;
+    using S = e2e::SecondEntryValues;
+    // The page filled in on load by its auto-input entry, then the manager
+    // started from the toolbar; the browser goes, the manager stays.
+    const std::wstring fillThenManager = L"open " + Quoted(e2e::PagePath(L"e2e-login.html")) +
+                                         L"\n" + L"wait-page e2e-login.html 20000\n" +
+                                         L"wait-value user " + V::kUser + L" 180000\n" +
+                                         L"wait-value pw " + V::kPassword + L" 60000\n" +
+                                         // データ管理(&M)...
+                                         L"toolbar-menu 102 32777\n" + L"sleep 3000\n";
+    std::wstring log;
+    ASSERT_EQ(e2e::RunBrowser(fillThenManager, log, 600000), 0u)
+        << std::string(log.begin(), log.end());
+    // The second entry takes the first one's check, Clear takes it back.
+    std::wstring failure =
+        WorkThenOk({Select(S::kEntry),
+                    Agree(kAutoInput, L"他のアイテムでこの項目がチェックされています。\n"
+                                      L"このアイテムで設定しなおしますか?"),
+                    Agree(kClear, L"変更前のデータに戻しますか?")});
+    ASSERT_TRUE(failure.empty()) << std::string(failure.begin(), failure.end());
+
+    // Still filled in with the first entry on load; the second is deleted
+    // while the first is selected.
+    log.clear();
+    ASSERT_EQ(e2e::RunBrowser(fillThenManager, log, 600000), 0u)
+        << std::string(log.begin(), log.end());
+    failure = WorkThenOk(
+        {Select(S::kEntry),
+         Agree(kDelete, std::wstring(L"アイテム「") + S::kEntry + L"」の情報を削除しますか？"),
+         Select(V::kEntry)});
+    ASSERT_TRUE(failure.empty()) << std::string(failure.begin(), failure.end());
+
+    // What the export reads of the page: the first entry, and the second
+    // form's unnamed placeholder without a value or a choice.
+    std::vector<e2e::ExportedEntry> entries;
+    ASSERT_TRUE(e2e::ReadExportedEntries(L"e2e-login.html", entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, V::kEntry);
+    EXPECT_EQ(entries[0].autoInput, 1);
+    EXPECT_EQ(entries[1].name, L"");
+    EXPECT_EQ(entries[1].autoInput, 0);
+    EXPECT_FALSE(entries[1].chosen);
+    for (const std::wstring& value : entries[1].values)
+        EXPECT_EQ(value, L"") << std::string(value.begin(), value.end());
 }
