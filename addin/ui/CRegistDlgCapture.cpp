@@ -1,6 +1,7 @@
 // The page capture: reads the live page into the page form and lists it.
 #include "CRegistDlg.h"
 
+#include "FormMatcher.h"
 #include "RegistHtml.h"
 
 #include <algorithm>
@@ -90,6 +91,98 @@ bool OwnedBy(IHTMLElement* element, IHTMLFormElement* form) {
     return As<IUnknown>(owner.p, IID_IUnknown) == As<IUnknown>(form, IID_IUnknown);
 }
 
+// Moves the entries of page whose forms no longer stand for them (the form
+// at their index is gone, or is named or built otherwise, as the fill-in
+// judges it) into a form of their own under the page's key: the entries a
+// re-registration replaces. The entries of forms that still stand for them
+// stay in page, with their accounts. Null when none moved; an entry whose
+// form cannot be read stays.
+std::unique_ptr<CDataWebForm> TakeChangedEntries(IHTMLDocument2* document, CDataWebForm& page,
+                                                 bool textAreasLeftOut) {
+    CComPtr<IHTMLElementCollection> forms;
+    long formCount = 0;
+    if (!document || FAILED(document->get_forms(&forms)) || !forms ||
+        FAILED(forms->get_length(&formCount)))
+        return nullptr;
+    std::unique_ptr<CDataWebForm> changed;
+    auto& items = page.m_items;
+    for (auto it = items.begin(); it != items.end();) {
+        const CDataWebItem& item = **it;
+        bool stands = false;
+        bool known = true;
+        if (item.m_nIndex >= 0 && item.m_nIndex < formCount) {
+            CComPtr<IHTMLElement> form;
+            known = SUCCEEDED(FormMatcher::ElementAt(forms, item.m_nIndex, &form)) &&
+                    SUCCEEDED(FormMatcher::StandsFor(form, item, textAreasLeftOut, stands));
+        }
+        if (stands || !known) {
+            ++it;
+            continue;
+        }
+        if (!changed) {
+            changed = std::make_unique<CDataWebForm>();
+            changed->m_strKey = page.m_strKey;
+            changed->m_strUrl = page.m_strUrl;
+        }
+        changed->m_items.push_back(std::move(*it));
+        it = items.erase(it);
+    }
+    return changed;
+}
+
+// The sending button read from the clicked input: its kind and what the
+// capture keeps of it (NAME, and the value or, for an image, the alt text).
+struct ClickedButton {
+    int kind = -1;
+    std::wstring name;
+    std::wstring value;
+};
+
+ClickedButton ReadClicked(IUnknown* sender) {
+    ClickedButton clicked;
+    CComPtr<IHTMLElement> element = As<IHTMLElement>(sender, IID_IHTMLElement);
+    if (!element || regist::TagName(element) != L"INPUT") return clicked;
+    const std::wstring type = regist::Lower(regist::InputType(element));
+    if (type == L"image") {
+        auto image = As<IHTMLInputImage>(element, IID_IHTMLInputImage);
+        if (!image) return clicked;
+        BSTR nameText = nullptr;
+        BSTR altText = nullptr;
+        (void)image->get_name(&nameText);
+        (void)image->get_alt(&altText);
+        clicked.kind = D_WEB_CTRL_IMAGE;
+        clicked.name = TakeBstr(nameText);
+        clicked.value = TakeBstr(altText);
+    } else if (type == L"submit") {
+        clicked.kind = D_WEB_CTRL_SUBMIT;
+        clicked.name = regist::ControlName(element);
+        (void)regist::ReadValue(element, clicked.value);
+        int select = 0; // as the capture reads a button's value
+        TakeSelectedMark(clicked.value, select);
+    }
+    return clicked;
+}
+
+// The clicked button becomes item's only sending button, whatever the item
+// had marked before; an item without its control is left as it is.
+void MarkSender(CDataWebItem& item, const ClickedButton& clicked) {
+    CDataWebButtonValue* sender = nullptr;
+    for (auto& ctrl : item.m_ctrls) {
+        CDataWebButtonValue* button = ctrl->ButtonValue();
+        if (ctrl->m_nType == clicked.kind && ctrl->m_strName == clicked.name && button &&
+            button->m_strValue == clicked.value) {
+            sender = button;
+            break;
+        }
+    }
+    if (!sender) return;
+    for (auto& ctrl : item.m_ctrls) {
+        CDataWebButtonValue* button = ctrl->ButtonValue();
+        if ((ctrl->m_nType == D_WEB_CTRL_SUBMIT || ctrl->m_nType == D_WEB_CTRL_IMAGE) && button)
+            button->m_nSelected = button == sender ? 1 : 0;
+    }
+}
+
 std::wstring WrapUrl(const std::wstring& url) {
     std::wstring shown;
     size_t pos = 0;
@@ -140,9 +233,12 @@ BOOL CRegistDlg::UpdatePageData() {
         ::SendMessageW(m_hChangeFlg, BM_SETCHECK, m_pWebForm && m_pWebForm->m_nChangeFlg == 1, 0);
 
     if (m_pWebForm && m_nSaveFlg == 0 && m_nState == STATE_REREGIST) {
+        // Only what no longer stands for its form is registered anew: the
+        // entries of forms that still do keep their accounts.
         delete m_pReplaceForm;
-        m_pReplaceForm = m_pWebForm;
-        m_pWebForm = nullptr;
+        m_pReplaceForm =
+            TakeChangedEntries(m_pDocument, *m_pWebForm, m_store.m_option.m_nNoMultiText == 1)
+                .release();
     }
     if (!m_pWebForm) {
         m_pWebForm = new CDataWebForm;
@@ -166,6 +262,7 @@ BOOL CRegistDlg::UpdatePageData() {
     CComPtr<IHTMLFormElement> currentForm;
     m_pFormSender.Release();
     int formOrdinal = 0;
+    int senderForm = -1; // the ordinal of the form holding the clicked input
     delete m_pAddItem;
     m_pAddItem = nullptr;
     for (long i = 0; i < count; ++i) {
@@ -196,6 +293,7 @@ BOOL CRegistDlg::UpdatePageData() {
             current->m_nIndex = formOrdinal;
         }
         m_pFormSender = FormSender(element);
+        if (m_pSender && m_pFormSender == m_pSender) senderForm = formOrdinal;
         if (m_nSaveFlg == 0 && m_nState == STATE_OVERWRITE) current->m_nState = 1;
         if (m_nSaveFlg == 0 && m_nState == STATE_ADD && formOrdinal == m_nSelForm && !m_pAddItem) {
             // A further entry for the same form: a copy of the item that
@@ -231,15 +329,33 @@ BOOL CRegistDlg::UpdatePageData() {
 
     SetAddItem();
 
-    if (m_pAddItem) {
-        CDataWebItem* added = m_pAddItem;
+    CDataWebItem* added = m_pAddItem;
+    if (added) {
         m_pWebForm->m_items.emplace_back(m_pAddItem);
         m_pAddItem = nullptr;
+    }
+    // The button the user clicked sends whatever is stored from the click:
+    // the entries of its form, stored or new, and the added copy. A capture
+    // after a save leaves the choice saved alone.
+    if (senderForm >= 0 && m_nSaveFlg == 0) {
+        const ClickedButton clicked = ReadClicked(m_pSender);
+        for (auto& item : m_pWebForm->m_items)
+            if (item->m_nIndex == senderForm) MarkSender(*item, clicked);
+    }
+
+    if (added) {
         const int row = InsertRow(NewRowLabel(), added->m_strFormName, added);
         m_nState = STATE_NEW;
         SelectRow(row);
     } else if (m_nCurIndex == -1) {
-        if (m_nSelForm >= 0 && m_nSelForm < ListView_GetItemCount(m_hList)) SelectRow(m_nSelForm);
+        // State 3 is given the form's index, the others its row.
+        int row = m_nSelForm;
+        if (m_nState == STATE_REREGIST) {
+            row = -1;
+            for (const auto& item : m_pWebForm->m_items)
+                if (row < 0 && item->m_nIndex == m_nSelForm) row = RowOf(item.get());
+        }
+        if (row >= 0 && row < ListView_GetItemCount(m_hList)) SelectRow(row);
     } else if (m_nCurIndex < ListView_GetItemCount(m_hList)) {
         SelectRow(m_nCurIndex);
     }

@@ -65,13 +65,16 @@ void DeletePages(CExpData& store, const std::wstring& url) {
 
 } // namespace
 
-bool StoreLoginPage(bool autoSend, const std::wstring& pageName) {
+bool StorePage(const std::wstring& pageName, CDataWebForm& page) {
     // The store (and its relay) ends before the browser's own starts.
     const std::unique_ptr<CExpData> store = OpenStore();
-    const std::wstring url = PageUrl(pageName);
-    DeletePages(*store, url);
+    page.m_strUrl = PageUrl(pageName);
+    DeletePages(*store, page.m_strUrl);
+    return store->SetWebPageData(&page, nullptr) == 0 && !page.m_strKey.empty();
+}
+
+bool StoreLoginPage(bool autoSend, const std::wstring& pageName, bool sender) {
     CDataWebForm page;
-    page.m_strUrl = url;
     page.m_strTitle = L"E2E Login";
     page.m_strUpdateDate = L"2026/12/09 04:00:00";
     page.m_nChangeFlg = 0;
@@ -92,8 +95,8 @@ bool StoreLoginPage(bool autoSend, const std::wstring& pageName) {
     AddChoices(AddCtrl(item, D_WEB_CTRL_SELECT, L"pref"), {L"v1", L"v2", L"v3"}, 2);
     CDataWebCtrl& go = AddCtrl(item, D_WEB_CTRL_SUBMIT, L"go");
     go.ButtonValue()->m_strValue = L"Login";
-    go.ButtonValue()->m_nSelected = 1;
-    return store->SetWebPageData(&page, nullptr) == 0 && !page.m_strKey.empty();
+    go.ButtonValue()->m_nSelected = sender ? 1 : 0;
+    return StorePage(pageName, page);
 }
 
 void DeleteLoginPage(const std::wstring& page) {
