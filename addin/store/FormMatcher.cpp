@@ -92,8 +92,8 @@ HRESULT FormMatcher::ElementAt(IHTMLFormElement* form, long p, IHTMLElement** el
     return ElementOf(form, p, element);
 }
 
-HRESULT FormMatcher::StandsFor(IHTMLElement* form, const CDataWebItem& entry,
-                               bool textAreasLeftOut, bool& stands) {
+HRESULT FormMatcher::StandsFor(IHTMLElement* form, const CDataWebItem& entry, bool textAreasLeftOut,
+                               bool& stands) {
     stands = false;
     if (!form) return E_POINTER;
     if (entry.m_ctrls.empty()) return S_OK;

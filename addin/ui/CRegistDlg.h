@@ -209,11 +209,11 @@ private:
     DpiScale m_scale;
     int m_nScreenWidth = 0;
 
-    CDataWebForm* m_pWebForm = nullptr;     // owned
+    CDataWebForm* m_pWebForm = nullptr; // owned
     // Owned; state 3 only: the stored entries whose forms no longer stand
     // for them, which the save deletes once the new registration is stored.
     CDataWebForm* m_pReplaceForm = nullptr;
-    CDataWebItem* m_pAddItem = nullptr;     // state 2's copy during a capture
+    CDataWebItem* m_pAddItem = nullptr; // state 2's copy during a capture
     int m_nGuard = 1;
 
     CExpData m_store;

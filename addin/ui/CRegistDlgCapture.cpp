@@ -1,7 +1,7 @@
 // The page capture: reads the live page into the page form and lists it.
 #include "CRegistDlg.h"
 
-#include "FormMatcher.h"
+#include "RegistEntries.h"
 #include "RegistHtml.h"
 
 #include <algorithm>
@@ -91,98 +91,6 @@ bool OwnedBy(IHTMLElement* element, IHTMLFormElement* form) {
     return As<IUnknown>(owner.p, IID_IUnknown) == As<IUnknown>(form, IID_IUnknown);
 }
 
-// Moves the entries of page whose forms no longer stand for them (the form
-// at their index is gone, or is named or built otherwise, as the fill-in
-// judges it) into a form of their own under the page's key: the entries a
-// re-registration replaces. The entries of forms that still stand for them
-// stay in page, with their accounts. Null when none moved; an entry whose
-// form cannot be read stays.
-std::unique_ptr<CDataWebForm> TakeChangedEntries(IHTMLDocument2* document, CDataWebForm& page,
-                                                 bool textAreasLeftOut) {
-    CComPtr<IHTMLElementCollection> forms;
-    long formCount = 0;
-    if (!document || FAILED(document->get_forms(&forms)) || !forms ||
-        FAILED(forms->get_length(&formCount)))
-        return nullptr;
-    std::unique_ptr<CDataWebForm> changed;
-    auto& items = page.m_items;
-    for (auto it = items.begin(); it != items.end();) {
-        const CDataWebItem& item = **it;
-        bool stands = false;
-        bool known = true;
-        if (item.m_nIndex >= 0 && item.m_nIndex < formCount) {
-            CComPtr<IHTMLElement> form;
-            known = SUCCEEDED(FormMatcher::ElementAt(forms, item.m_nIndex, &form)) &&
-                    SUCCEEDED(FormMatcher::StandsFor(form, item, textAreasLeftOut, stands));
-        }
-        if (stands || !known) {
-            ++it;
-            continue;
-        }
-        if (!changed) {
-            changed = std::make_unique<CDataWebForm>();
-            changed->m_strKey = page.m_strKey;
-            changed->m_strUrl = page.m_strUrl;
-        }
-        changed->m_items.push_back(std::move(*it));
-        it = items.erase(it);
-    }
-    return changed;
-}
-
-// The sending button read from the clicked input: its kind and what the
-// capture keeps of it (NAME, and the value or, for an image, the alt text).
-struct ClickedButton {
-    int kind = -1;
-    std::wstring name;
-    std::wstring value;
-};
-
-ClickedButton ReadClicked(IUnknown* sender) {
-    ClickedButton clicked;
-    CComPtr<IHTMLElement> element = As<IHTMLElement>(sender, IID_IHTMLElement);
-    if (!element || regist::TagName(element) != L"INPUT") return clicked;
-    const std::wstring type = regist::Lower(regist::InputType(element));
-    if (type == L"image") {
-        auto image = As<IHTMLInputImage>(element, IID_IHTMLInputImage);
-        if (!image) return clicked;
-        BSTR nameText = nullptr;
-        BSTR altText = nullptr;
-        (void)image->get_name(&nameText);
-        (void)image->get_alt(&altText);
-        clicked.kind = D_WEB_CTRL_IMAGE;
-        clicked.name = TakeBstr(nameText);
-        clicked.value = TakeBstr(altText);
-    } else if (type == L"submit") {
-        clicked.kind = D_WEB_CTRL_SUBMIT;
-        clicked.name = regist::ControlName(element);
-        (void)regist::ReadValue(element, clicked.value);
-        int select = 0; // as the capture reads a button's value
-        TakeSelectedMark(clicked.value, select);
-    }
-    return clicked;
-}
-
-// The clicked button becomes item's only sending button, whatever the item
-// had marked before; an item without its control is left as it is.
-void MarkSender(CDataWebItem& item, const ClickedButton& clicked) {
-    CDataWebButtonValue* sender = nullptr;
-    for (auto& ctrl : item.m_ctrls) {
-        CDataWebButtonValue* button = ctrl->ButtonValue();
-        if (ctrl->m_nType == clicked.kind && ctrl->m_strName == clicked.name && button &&
-            button->m_strValue == clicked.value) {
-            sender = button;
-            break;
-        }
-    }
-    if (!sender) return;
-    for (auto& ctrl : item.m_ctrls) {
-        CDataWebButtonValue* button = ctrl->ButtonValue();
-        if ((ctrl->m_nType == D_WEB_CTRL_SUBMIT || ctrl->m_nType == D_WEB_CTRL_IMAGE) && button)
-            button->m_nSelected = button == sender ? 1 : 0;
-    }
-}
-
 std::wstring WrapUrl(const std::wstring& url) {
     std::wstring shown;
     size_t pos = 0;
@@ -236,9 +144,9 @@ BOOL CRegistDlg::UpdatePageData() {
         // Only what no longer stands for its form is registered anew: the
         // entries of forms that still do keep their accounts.
         delete m_pReplaceForm;
-        m_pReplaceForm =
-            TakeChangedEntries(m_pDocument, *m_pWebForm, m_store.m_option.m_nNoMultiText == 1)
-                .release();
+        m_pReplaceForm = regist::TakeChangedEntries(m_pDocument, *m_pWebForm,
+                                                    m_store.m_option.m_nNoMultiText == 1)
+                             .release();
     }
     if (!m_pWebForm) {
         m_pWebForm = new CDataWebForm;
@@ -338,9 +246,9 @@ BOOL CRegistDlg::UpdatePageData() {
     // the entries of its form, stored or new, and the added copy. A capture
     // after a save leaves the choice saved alone.
     if (senderForm >= 0 && m_nSaveFlg == 0) {
-        const ClickedButton clicked = ReadClicked(m_pSender);
+        const regist::ClickedButton clicked = regist::ReadClicked(m_pSender);
         for (auto& item : m_pWebForm->m_items)
-            if (item->m_nIndex == senderForm) MarkSender(*item, clicked);
+            if (item->m_nIndex == senderForm) regist::MarkSender(*item, clicked);
     }
 
     if (added) {

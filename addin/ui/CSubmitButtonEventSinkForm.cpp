@@ -473,8 +473,7 @@ int CSubmitButtonEventSink::CheakFormData(IHTMLDocument2* document, CDataWebForm
         bool standsThere = false;
         if (item->m_nIndex >= 0 && item->m_nIndex < formCount) {
             CComPtr<IHTMLElement> own = ElementAt(forms.p, item->m_nIndex);
-            if (!own ||
-                FAILED(FormMatcher::StandsFor(own, *item, textAreasLeftOut, standsThere)))
+            if (!own || FAILED(FormMatcher::StandsFor(own, *item, textAreasLeftOut, standsThere)))
                 return result(-1);
         }
         if (standsThere) continue;

@@ -256,8 +256,7 @@ TEST_F(RegistDlgStoredTest, ReregisterReplacesTheEntryOfTheChangedFormAndKeepsTh
     EXPECT_EQ(names, (std::vector<std::wstring>{L"新しいログイン", L"検索"}));
     const CDataWebItem* search = ItemOf(*stored, L"search");
     ASSERT_NE(search, nullptr);
-    EXPECT_EQ(FindStored(*search, D_WEB_CTRL_TEXT, L"q")->TextValue()->m_strValue,
-              L"stored query");
+    EXPECT_EQ(FindStored(*search, D_WEB_CTRL_TEXT, L"q")->TextValue()->m_strValue, L"stored query");
 }
 
 TEST_F(RegistDlgTest, LongUrlShowsAsThreeLinesOf55Characters) {
