@@ -144,6 +144,11 @@ public:
     // must not store the new one then.
     BOOL DeleteWebPageData(CDataWebForm* pWebForm);
     void DeleteWebItem(CDataWebItem* pSelItem);
+    // Deletes a stored item whole (its controls and its key) from its page;
+    // the page and its other items stay. TRUE when the item is no longer
+    // stored (its key does not open), also when it never was; its key is
+    // then emptied.
+    BOOL RemoveWebItem(CDataWebItem* pItem);
     void ReleaseAutoSet(CDataWebForm* pWebForm, CDataWebItem* pKeep);
     void SetChangeFlag(CDataWebForm* pWebForm);
     // A new page owned by the caller, or null; only a page whose stored URL

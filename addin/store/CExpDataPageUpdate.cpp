@@ -151,6 +151,31 @@ void CExpData::DeleteWebItem(CDataWebItem* pSelItem) {
     CloseDB(&db);
 }
 
+BOOL CExpData::RemoveWebItem(CDataWebItem* pItem) {
+    TORVA_TRACE_SCOPE(L"CExpData::RemoveWebItem");
+    if (!pItem) TORVA_RETURN_BOOL(FALSE);
+    if (pItem->m_strKey.empty()) TORVA_RETURN_BOOL(TRUE);
+    const size_t cut = pItem->m_strKey.rfind(L'\\');
+    if (cut == std::wstring::npos) TORVA_RETURN_BOOL(FALSE);
+    DeleteWebItem(pItem);
+    ZentripCell* db = nullptr;
+    if (!OpenDB(&db)) TORVA_RETURN_BOOL(FALSE);
+    ZentripCell* page = nullptr;
+    if (OpenKey(db, pItem->m_strKey.substr(0, cut).c_str(), &page) == 0) {
+        (void)Zentrip_DeleteKey(db, page, GetSubKey(pItem->m_strKey).c_str());
+        CloseKey(db, &page);
+    }
+    // Gone only when its key no longer opens; any other answer (a busy or
+    // lost relay) leaves it stored as far as anyone can tell.
+    ZentripCell* item = nullptr;
+    const DWORD probe = Zentrip_OpenKey(db, pItem->m_strKey.c_str(), &item);
+    if (probe == 0) (void)Zentrip_CloseKey(db, &item);
+    CloseDB(&db);
+    const bool gone = probe == kKeyNotFound || probe == kNothingStored;
+    if (gone) pItem->m_strKey.clear();
+    TORVA_RETURN_BOOL(gone ? TRUE : FALSE);
+}
+
 BOOL CExpData::DeleteWebPageData(CDataWebForm* pWebForm) {
     TORVA_TRACE_SCOPE(L"CExpData::DeleteWebPageData");
     if (!pWebForm) TORVA_RETURN_BOOL(FALSE);

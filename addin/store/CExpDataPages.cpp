@@ -1,6 +1,8 @@
 // Writing and deleting the stored web-form tree.
-// Nothing written before a failure is undone: a page can be left with only
-// some of its items; the callers learn of it from SetWebPageData's result.
+// A new page is not undone here: it can be left with only some of its
+// items, and its callers learn of it from SetWebPageData's result (and take
+// it back). An item added to a stored page is taken back when it could not
+// be written whole.
 #include "CExpData.h"
 #include "TraceScope.h"
 
@@ -137,7 +139,12 @@ BOOL CExpData::AddWebForm(CDataWebForm* pWebForm, CDataWebItem* pSelItem) {
     CloseDB(&db);
     if (!numbered) TORVA_RETURN_BOOL(FALSE);
     pSelItem->m_strKey = itemPath;
-    TORVA_RETURN_BOOL(AddWebItem(pSelItem, 1) && complete ? TRUE : FALSE);
+    if (AddWebItem(pSelItem, 1) && complete) TORVA_RETURN_BOOL(TRUE);
+    // A partly written item is taken back, as a partly written page is by
+    // its caller: a retry must not store a second item of the same NAME
+    // after it, nor a lookup by name find the partial one.
+    (void)RemoveWebItem(pSelItem);
+    TORVA_RETURN_BOOL(FALSE);
 }
 
 BOOL CExpData::AddWebItem(CDataWebItem* pItem, int fCreateItemKey) {

@@ -92,6 +92,25 @@ HRESULT FormMatcher::ElementAt(IHTMLFormElement* form, long p, IHTMLElement** el
     return ElementOf(form, p, element);
 }
 
+HRESULT FormMatcher::StandsFor(IHTMLElement* form, const CDataWebItem& entry, bool textAreasLeftOut,
+                               bool& stands) {
+    stands = false;
+    if (!form) return E_POINTER;
+    if (entry.m_ctrls.empty()) return S_OK;
+    CComPtr<IHTMLFormElement> elements;
+    long count = 0;
+    HRESULT hr = FormControls(form, elements, count);
+    if (FAILED(hr)) return hr;
+    ScopedBstr name;
+    if (FAILED(hr = elements->get_name(name.Out()))) return hr;
+    if (name.Text() != entry.m_strFormName) return S_OK;
+    FormMatcher matcher(elements, count, textAreasLeftOut);
+    FormMatch match;
+    if (FAILED(hr = matcher.Match(entry, match))) return hr;
+    stands = match.matched == static_cast<int>(entry.m_ctrls.size());
+    return S_OK;
+}
+
 HRESULT FormMatcher::Match(const CDataWebItem& entry, FormMatch& result) {
     result = FormMatch{};
     result.positions.resize(entry.m_ctrls.size());

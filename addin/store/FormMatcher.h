@@ -44,6 +44,13 @@ public:
     // matches nothing.
     [[nodiscard]] HRESULT Match(const CDataWebItem& entry, FormMatch& result);
 
+    // Whether form is still the form entry was captured from, as the fill-in
+    // judges it: its name is the entry's FORMNAME and the walk matches every
+    // stored control exactly once. An entry without controls stands for no
+    // form. S_OK with stands set, or the HRESULT of a failed element call.
+    [[nodiscard]] static HRESULT StandsFor(IHTMLElement* form, const CDataWebItem& entry,
+                                           bool textAreasLeftOut, bool& stands);
+
     // The element at position p of a collection (the forms of a document)
     // or of a form's controls; a failure or no element at p gives a failed
     // HRESULT.

@@ -44,7 +44,7 @@ public:
         STATE_NEW = 0,       // new registration
         STATE_OVERWRITE = 1, // page values replace the stored ones
         STATE_ADD = 2,       // the form nSelForm is added as a further item
-        STATE_REREGIST = 3,  // the stored page is replaced by a new capture
+        STATE_REREGIST = 3,  // entries whose forms changed are replaced by a new capture
     };
 
     // Answered with 1 while the dialog is open (spares its copy file).
@@ -53,11 +53,12 @@ public:
     static constexpr UINT WM_REGIST_RESELECT = WM_APP + 0x120;
 
     // document may be null (nothing is captured). nSelForm: the list row
-    // selected first and the form copied in state 2. sender: the submit or
-    // image input whose click opened the dialog, or null. A new item's
-    // sending button (the one auto-send clicks) is the clicked input when it
-    // belongs to the item's form, else the form's first submit or image
-    // input.
+    // selected first; in states 2 and 3 the form's index (state 2 copies
+    // that form's item, state 3 selects its row). sender: the submit or
+    // image input whose click opened the dialog, or null. The clicked input
+    // is the sending button (the one auto-send clicks) of every item of its
+    // form, stored, overwritten or added; another form's new item sends with
+    // its first submit or image input.
     CRegistDlg(IHTMLDocument2* document, int nSelForm, int nState, IUnknown* sender = nullptr);
     ~CRegistDlg();
     CRegistDlg(const CRegistDlg&) = delete;
@@ -221,9 +222,11 @@ private:
     DpiScale m_scale;
     int m_nScreenWidth = 0;
 
-    CDataWebForm* m_pWebForm = nullptr;     // owned
-    CDataWebForm* m_pReplaceForm = nullptr; // owned; state 3 only
-    CDataWebItem* m_pAddItem = nullptr;     // state 2's copy during a capture
+    CDataWebForm* m_pWebForm = nullptr; // owned
+    // Owned; state 3 only: the stored entries whose forms no longer stand
+    // for them, which the save deletes once the new registration is stored.
+    CDataWebForm* m_pReplaceForm = nullptr;
+    CDataWebItem* m_pAddItem = nullptr; // state 2's copy during a capture
     int m_nGuard = 1;
 
     CExpData m_store;

@@ -1,6 +1,7 @@
 // The page capture: reads the live page into the page form and lists it.
 #include "CRegistDlg.h"
 
+#include "RegistEntries.h"
 #include "RegistHtml.h"
 
 #include <algorithm>
@@ -140,9 +141,12 @@ BOOL CRegistDlg::UpdatePageData() {
         ::SendMessageW(m_hChangeFlg, BM_SETCHECK, m_pWebForm && m_pWebForm->m_nChangeFlg == 1, 0);
 
     if (m_pWebForm && m_nSaveFlg == 0 && m_nState == STATE_REREGIST) {
+        // Only what no longer stands for its form is registered anew: the
+        // entries of forms that still do keep their accounts.
         delete m_pReplaceForm;
-        m_pReplaceForm = m_pWebForm;
-        m_pWebForm = nullptr;
+        m_pReplaceForm = regist::TakeChangedEntries(m_pDocument, *m_pWebForm,
+                                                    m_store.m_option.m_nNoMultiText == 1)
+                             .release();
     }
     if (!m_pWebForm) {
         m_pWebForm = new CDataWebForm;
@@ -166,6 +170,7 @@ BOOL CRegistDlg::UpdatePageData() {
     CComPtr<IHTMLFormElement> currentForm;
     m_pFormSender.Release();
     int formOrdinal = 0;
+    int senderForm = -1; // the ordinal of the form holding the clicked input
     delete m_pAddItem;
     m_pAddItem = nullptr;
     for (long i = 0; i < count; ++i) {
@@ -196,6 +201,7 @@ BOOL CRegistDlg::UpdatePageData() {
             current->m_nIndex = formOrdinal;
         }
         m_pFormSender = FormSender(element);
+        if (m_pSender && m_pFormSender == m_pSender) senderForm = formOrdinal;
         if (m_nSaveFlg == 0 && m_nState == STATE_OVERWRITE) current->m_nState = 1;
         if (m_nSaveFlg == 0 && m_nState == STATE_ADD && formOrdinal == m_nSelForm && !m_pAddItem) {
             // A further entry for the same form: a copy of the item that
@@ -231,15 +237,33 @@ BOOL CRegistDlg::UpdatePageData() {
 
     SetAddItem();
 
-    if (m_pAddItem) {
-        CDataWebItem* added = m_pAddItem;
+    CDataWebItem* added = m_pAddItem;
+    if (added) {
         m_pWebForm->m_items.emplace_back(m_pAddItem);
         m_pAddItem = nullptr;
+    }
+    // The button the user clicked sends whatever is stored from the click:
+    // the entries of its form, stored or new, and the added copy. A capture
+    // after a save leaves the choice saved alone.
+    if (senderForm >= 0 && m_nSaveFlg == 0) {
+        const regist::ClickedButton clicked = regist::ReadClicked(m_pSender);
+        for (auto& item : m_pWebForm->m_items)
+            if (item->m_nIndex == senderForm) regist::MarkSender(*item, clicked);
+    }
+
+    if (added) {
         const int row = InsertRow(NewRowLabel(), added->m_strFormName, added);
         m_nState = STATE_NEW;
         SelectRow(row);
     } else if (m_nCurIndex == -1) {
-        if (m_nSelForm >= 0 && m_nSelForm < ListView_GetItemCount(m_hList)) SelectRow(m_nSelForm);
+        // State 3 is given the form's index, the others its row.
+        int row = m_nSelForm;
+        if (m_nState == STATE_REREGIST) {
+            row = -1;
+            for (const auto& item : m_pWebForm->m_items)
+                if (row < 0 && item->m_nIndex == m_nSelForm) row = RowOf(item.get());
+        }
+        if (row >= 0 && row < ListView_GetItemCount(m_hList)) SelectRow(row);
     } else if (m_nCurIndex < ListView_GetItemCount(m_hList)) {
         SelectRow(m_nCurIndex);
     }

@@ -266,20 +266,31 @@ int CRegistDlg::SavePageData(SaveJob& job) {
         for (int i = 0; i < kNoticeTries && !m_notify.IsShowWindow(); ++i)
             ::Sleep(kPollMs);
 
-        // The new page is stored before the one it replaces goes, so that a
-        // failure never leaves the user without either.
+        // The new registration is stored before the entries it replaces go,
+        // so that a failure never leaves the user without either.
         CDataWebForm& form = *job.form;
         const bool newPage = form.m_strKey.empty();
+        const bool newItem = job.item && job.item->m_strKey.empty();
         if (m_store.SetWebPageData(&form, job.item) != 0) {
-            // A page stored only in part is taken back; a page stored before
+            // A page stored only in part is taken back (an item added to a
+            // stored page the store takes back itself); a page stored before
             // keeps what it had.
             if (newPage && !form.m_strKey.empty()) (void)m_store.DeleteWebPageData(&form);
             return -1;
         }
-        if (job.replace && !m_store.DeleteWebPageData(job.replace)) {
-            // The old page is still stored: take the new one back rather than
-            // keep two pages for one URL.
-            if (newPage) (void)m_store.DeleteWebPageData(&form);
+        bool replaced = true;
+        if (job.replace) {
+            for (auto& old : job.replace->m_items)
+                replaced = m_store.RemoveWebItem(old.get()) && replaced;
+        }
+        if (!replaced) {
+            // An old entry is still stored: take the new one back rather than
+            // keep both for one form.
+            if (newPage) {
+                (void)m_store.DeleteWebPageData(&form);
+            } else if (newItem) {
+                (void)m_store.RemoveWebItem(job.item);
+            }
             return -1;
         }
         if (job.autoOn) m_store.ReleaseAutoSet(&form, job.item);

@@ -95,14 +95,17 @@ public:
     BOOL CheckPassword(int formnum);
     BOOL CheckPassword(IHTMLDocument2* document, int formnum);
     // The live form formnum against the stored page webform: > 0 the number
-    // of identical stored entries, 0 none, -1 an unnamed entry or a browser
-    // failure, -2 the form's structure differs from the stored one. -2 also
-    // when the page's forms changed: no stored entry names form formnum
-    // while the capture would store it (a form the page gained, or one
-    // moved by a form gained before it), or a stored entry's index names a
-    // form of another name; also a stored choice control without choices,
-    // or a page without entries. nitem, the form's item number, does not
-    // decide. An entry without controls is never identical.
+    // of identical stored entries of the form (these answer first), else -2
+    // when storing this submission would bind an entry to another form than
+    // the one it was captured from: an entry of index formnum stored for a
+    // form of another name or structure (also a stored choice control
+    // without choices), or, for a form without an entry, an entry of this
+    // form stored under another index whose form no longer stands for it
+    // (the page's forms moved); also a page without entries. Else -1 for an
+    // unnamed entry or a browser failure, and 0: no identical entry, or a
+    // form the page has no entry for. The page's other forms do not decide,
+    // nor does nitem, the form's item number. An entry without controls is
+    // never identical.
     int CheakFormData(CDataWebForm* webform, int formnum, int nitem);
     int CheakFormData(IHTMLDocument2* document, CDataWebForm* webform, int formnum, int nitem);
     // The capture of one click; its result is not used.

@@ -2,6 +2,7 @@
 // whether that form is the one stored.
 #include "CSubmitButtonEventSink.h"
 
+#include "FormMatcher.h"
 #include "HtmlCom.h"
 #include "Trace.h"
 
@@ -49,34 +50,6 @@ std::wstring InputTypeOf(IHTMLElement* element) {
 // and their count.
 bool ControlsOf(IHTMLElement* form, CComPtr<IHTMLFormElement>& controls, long& count) {
     return SUCCEEDED(FormControls(form, controls, count));
-}
-
-// True when a form holding this control gets an item from the capture: a
-// text, password, radio, check box or submit input, a SELECT, or a text area
-// unless text areas are left out (NOMULTITEXT). An image input alone makes
-// none: the capture keeps one only beside other controls of its form.
-bool MakesAnItem(IHTMLElement* element, const std::wstring& tag, bool textAreasLeftOut) {
-    if (SameNoCase(tag, L"SELECT")) return true;
-    if (SameNoCase(tag, L"TEXTAREA")) return !textAreasLeftOut;
-    if (!SameNoCase(tag, L"INPUT")) return false;
-    const std::wstring type = Upper(InputTypeOf(element));
-    return type == L"TEXT" || type == L"PASSWORD" || type == L"RADIO" || type == L"CHECKBOX" ||
-           type == L"SUBMIT";
-}
-
-// True when the capture stores an item for the form; false also when its
-// controls cannot be read.
-bool FormMakesAnItem(IHTMLElement* form, bool textAreasLeftOut) {
-    CComPtr<IHTMLFormElement> controls;
-    long count = 0;
-    if (!ControlsOf(form, controls, count)) return false;
-    for (long e = 0; e < count; ++e) {
-        CComPtr<IHTMLElement> element = ElementAt(controls.p, e);
-        std::wstring tag;
-        if (element && TagOf(element, tag) && MakesAnItem(element, tag, textAreasLeftOut))
-            return true;
-    }
-    return false;
 }
 
 bool FormsOf(IHTMLDocument2* document, CComPtr<IHTMLElementCollection>& forms, long& count) {
@@ -445,57 +418,69 @@ int CSubmitButtonEventSink::CheakFormData(IHTMLDocument2* document, CDataWebForm
     if (!FormsOf(document, forms, formCount)) return result(-1);
     CComPtr<IHTMLElement> form = ElementAt(forms.p, formnum);
     if (!form) return result(-1);
-    // The first save of a page stores an entry for every form it lists, each
-    // under its form's index, and every later save keeps those indexes. A
-    // form that no stored entry names (a form the page gained, or one moved
-    // to another index by a form gained before it), and a stored entry whose
-    // index now names a form of another name, show a page whose forms
-    // changed: anything stored for it would be bound to another form by
-    // index. nitem, the form's item number, cannot tell: several entries may
+    // Entries are bound to their forms by index (INDEX) and checked by name
+    // (FORMNAME). Only this form's own entries decide: an identical one
+    // answers first, as the fill-in fills it unasked. A change is reported
+    // (-2) only where storing this submission would bind an entry to another
+    // form than the one it was captured from: an entry of this index stored
+    // for a form of another name or structure, or, for a form without an
+    // entry, an entry of the same form stored under another index whose own
+    // form no longer stands for it (the forms moved). What the page's other
+    // forms became does not concern this form, and a form the page simply
+    // has no entry for is offered for registration beside the stored ones
+    // (0). nitem, the form's item number, cannot tell: several entries may
     // stand for one form, and a form without storable controls has none.
-    // Such a form (an image button alone) never has an entry, so it alone
-    // shows no change.
     (void)nitem;
     if (!webform || webform->m_items.empty()) return result(-2);
-
-    const bool textAreasLeftOut = m_ExpData.m_option.m_nNoMultiText == 1;
-    std::vector<const CDataWebItem*> entries;
-    for (const auto& item : webform->m_items)
-        if (item && item->m_nIndex == formnum) entries.push_back(item.get());
-    if (entries.empty() && FormMakesAnItem(form, textAreasLeftOut)) return result(-2);
-
-    for (const auto& item : webform->m_items) {
-        if (!item || item->m_nIndex < 0 || item->m_nIndex >= formCount) continue;
-        CComPtr<IHTMLElement> named = ElementAt(forms.p, item->m_nIndex);
-        auto htmlForm = As<IHTMLFormElement>(named.p, IID_IHTMLFormElement);
-        if (!htmlForm) return result(-1);
-        ScopedBstr name;
-        (void)htmlForm->get_name(name.Out());
-        if (item->m_strFormName != name.Text()) return result(-2);
-    }
+    auto htmlForm = As<IHTMLFormElement>(form.p, IID_IHTMLFormElement);
+    if (!htmlForm) return result(-1);
+    ScopedBstr formName;
+    (void)htmlForm->get_name(formName.Out());
 
     CComPtr<IHTMLFormElement> controls;
     long count = 0;
     if (!ControlsOf(form, controls, count)) return result(1);
 
+    const bool textAreasLeftOut = m_ExpData.m_option.m_nNoMultiText == 1;
     int identical = 0;
-    for (const CDataWebItem* entry : entries) {
+    bool hasEntry = false;
+    bool changed = false;
+    bool unnamed = false;
+    for (const auto& item : webform->m_items) {
+        if (!item || item->m_nIndex != formnum) continue;
+        hasEntry = true;
         // No control to compare element by element: such an entry stands
         // for no form, so it is neither identical nor a changed structure.
-        if (entry->m_ctrls.empty()) continue;
-        EntryCompare compare(*entry, controls, count, textAreasLeftOut);
-        switch (compare.Run()) {
-        case EntryCompare::End::Structure:
-            return result(-2);
-        case EntryCompare::End::Unnamed:
-        case EntryCompare::End::Failed:
-            return result(-1);
-        case EntryCompare::End::SelectCount:
+        if (item->m_ctrls.empty()) continue;
+        if (item->m_strFormName != formName.Text()) {
+            changed = true;
             continue;
-        case EntryCompare::End::Walked:
-            break;
         }
-        if (compare.Identical()) ++identical;
+        EntryCompare compare(*item, controls, count, textAreasLeftOut);
+        const EntryCompare::End end = compare.Run();
+        if (end == EntryCompare::End::Failed) return result(-1);
+        if (end == EntryCompare::End::Structure) changed = true;
+        if (end == EntryCompare::End::Unnamed) unnamed = true;
+        if (end == EntryCompare::End::Walked && compare.Identical()) ++identical;
     }
-    return result(identical);
+    if (identical > 0) return result(identical);
+    if (changed) return result(-2);
+    if (unnamed) return result(-1);
+    if (hasEntry) return result(0);
+
+    for (const auto& item : webform->m_items) {
+        if (!item || item->m_ctrls.empty() || item->m_strFormName != formName.Text()) continue;
+        bool standsThere = false;
+        if (item->m_nIndex >= 0 && item->m_nIndex < formCount) {
+            CComPtr<IHTMLElement> own = ElementAt(forms.p, item->m_nIndex);
+            if (!own || FAILED(FormMatcher::StandsFor(own, *item, textAreasLeftOut, standsThere)))
+                return result(-1);
+        }
+        if (standsThere) continue;
+        bool standsHere = false;
+        if (FAILED(FormMatcher::StandsFor(form, *item, textAreasLeftOut, standsHere)))
+            return result(-1);
+        if (standsHere) return result(-2);
+    }
+    return result(0);
 }

@@ -255,6 +255,26 @@ TEST_F(StorePages, FailedEncryptionStoresNothingAndReportsFailure) {
     DWORD type = 0;
     std::vector<BYTE> bytes;
     EXPECT_FALSE(ReadRaw(item.m_ctrls[0]->m_strKey, L"VALUE", type, bytes));
+
+    // An item added to a stored page is taken back whole: no partial item
+    // of its NAME stays, and a retry takes its number.
+    Store().m_nCryptUsable = 1;
+    CDataWebForm& stored = NewPage(L"cryptfailadd");
+    FillEveryKind(stored.AddItem(), L"one", true);
+    ASSERT_EQ(Store().SetWebPageData(&stored, nullptr), 0);
+    CDataWebItem& added = stored.AddItem();
+    added.m_strName = L"two";
+    AddCtrl(added, D_WEB_CTRL_PSWD, L"pw").TextValue()->m_strValue = std::wstring(2u << 20, L'x');
+    EXPECT_NE(Store().SetWebPageData(&stored, &added), 0);
+    EXPECT_TRUE(added.m_strKey.empty());
+    Store().m_nCryptUsable = 1;
+    auto loaded = Load(stored.m_strUrl);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->m_items.size(), 1u) << "no partly written item";
+    EXPECT_EQ(loaded->m_items[0]->m_strName, L"one");
+    added.m_ctrls[0]->TextValue()->m_strValue = L"short";
+    ASSERT_EQ(Store().SetWebPageData(&stored, &added), 0);
+    EXPECT_EQ(CExpData::GetSubKey(added.m_strKey), L"ITEM002");
 }
 
 TEST_F(StorePages, ControlsComeBackInNumberOrderPastCtrl999) {

@@ -153,13 +153,13 @@ TEST_F(CaptureForm, UnderNoMultiTextThePagesTextAreasArePassedOver) {
     sink->Options().m_nNoMultiText = 0;
     EXPECT_EQ(sink->CheakFormData(&page, 2, 0), -2) << "a text area the entry lacks";
 
-    // Forms without an entry: the comment form, which the capture stores,
-    // is one the page gained; the banner's image button alone makes no item
-    // on any page, so its form without one shows no change.
-    EXPECT_EQ(sink->CheakFormData(&page, 1, 0), -2);
+    // Forms without an entry, none of whose entries moved: the comment form
+    // is one the page gained, offered for registration beside the log-in
+    // entry; the banner's image button alone makes no item on any page.
+    EXPECT_EQ(sink->CheakFormData(&page, 1, 0), 0);
     EXPECT_EQ(sink->CheakFormData(&page, 0, 0), 0);
     sink->Options().m_nNoMultiText = 1;
-    EXPECT_EQ(sink->CheakFormData(&page, 1, 0), 0) << "no item for a text area left out";
+    EXPECT_EQ(sink->CheakFormData(&page, 1, 0), 0);
 }
 
 TEST_F(CaptureForm, UnderNoMultiTextAnUnchangedPageAsksNothing) {

@@ -567,12 +567,13 @@ TEST_F(CaptureRoad, AFormSplitAcrossTableCellsIsStoredWholeThenAsksNothingAndIsF
     EXPECT_EQ(pw.Text(), kPassword);
 }
 
-TEST_F(CaptureRoad, APageWhoseFormsMovedSinceTheyWereStoredAsksToRegisterItAnew) {
+TEST_F(CaptureRoad, APageWhoseFormsMovedAsksAnewAndOtherFormsChangedOrGainedDoNot) {
     struct Case {
         const char* what;
         const wchar_t* page;
         std::function<void(CDataWebForm&)> stored;
         Seen expected;
+        const wchar_t* button = L"go";
     };
     // As the first save of capture.html stores it: the search form's unnamed
     // entry beside the log-in form's named one.
@@ -604,6 +605,22 @@ TEST_F(CaptureRoad, APageWhoseFormsMovedSinceTheyWereStoredAsksToRegisterItAnew)
          L"capture.html",
          [](CDataWebForm& page) { MakeMember(page.AddItem(), L"会員", kUser, kPassword); },
          {}},
+        // What became of another form does not concern the one submitted.
+        {"the search form renamed since, the log-in form as stored",
+         L"capture.html",
+         [&](CDataWebForm& page) {
+             firstSave(page);
+             page.m_items.front()->m_strFormName = L"find";
+         },
+         {}},
+        {"the search form without an entry, two accounts stored for the log-in form",
+         L"capture.html",
+         [](CDataWebForm& page) {
+             MakeMember(page.AddItem(), L"会員", kUser, kPassword);
+             MakeMember(page.AddItem(), L"家族", L"hanako", kPassword);
+         },
+         {L"登録確認"},
+         L"s"},
     };
     CreateBand();
     for (const Case& c : cases) {
@@ -612,7 +629,9 @@ TEST_F(CaptureRoad, APageWhoseFormsMovedSinceTheyWereStoredAsksToRegisterItAnew)
         Show(c.page);
         Type(L"user", kUser);
         Type(L"pw", kPassword);
-        EXPECT_EQ(ClickGo({{L"警告", ScriptedUser::Press(IDNO)}}), c.expected);
+        ScriptedUser user({{L"警告", ScriptedUser::Press(IDNO)}});
+        ClickOn(c.button);
+        EXPECT_EQ(user.Finish(), c.expected);
         FinishNavigation();
         ForgetStoredPages();
     }
@@ -647,6 +666,16 @@ TEST_F(CaptureRoad, TheRegistrationDialogOpensOnTheClickedFormWhereItsItemIsNotI
          {confirm, {L"登録方法選択", ScriptedUser::TickAndPress(IDC_SELECTENTRY_OVERWRITE, IDOK)}},
          0},
         {"add", member, L"other", {confirm, {L"登録方法選択", ScriptedUser::Press(IDOK)}}, 1},
+        // Given the form's index, as the warning and the fill-in's question
+        // give it, the dialog selects the row of that form.
+        {"re-register",
+         [](CDataWebForm& page) {
+             MakeMember(page.AddItem(), L"会員", kUser, kPassword);
+             page.m_items.back()->m_ctrls[0]->TextValue()->m_nDataLen = 30;
+         },
+         kPassword,
+         {{L"警告", ScriptedUser::Press(IDYES)}},
+         0},
     };
     CreateBand();
     for (const Case& c : cases) {

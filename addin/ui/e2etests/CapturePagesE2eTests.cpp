@@ -1,11 +1,14 @@
 // The capture in the browser program on pages shaped as log-in pages are
 // written, and the user's answers to its questions: every kind of control,
-// a form split across table cells, a log-in form after a search form, the
-// confirmation declined for good, a changed password, a widened field, and
-// the options under which nothing is asked. The installed add-in, relay and
+// a form split across table cells, a log-in form after a search form, a
+// search form registered beside the accounts of the log-in form, the
+// confirmation declined for good, a changed password overwriting an entry
+// stored without a sending button, a widened field, and the options under
+// which nothing is asked. The installed add-in, relay and
 // database; the PIN dialogs answered as a user would.
 #include "AutoAnswer.h"
 #include "E2eSupport.h"
+#include "LoginEntry.h"
 #include "OptionKeyBackup.h"
 
 #include "CExpData.h"
@@ -20,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -303,8 +307,71 @@ TEST_F(CapturePagesE2e,
 }
 
 TEST_F(CapturePagesE2e,
-       AChangedStoredPasswordOffersAddOrOverwriteAndTheOverwriteIsFilledNextTimeAndNeverOnDisk) {
-    ASSERT_TRUE(e2e::StoreLoginPage(false));
+       OnASearchAndLogInPageTheLogInAsksNothingAndTheSearchFormIsAddedBesideTheAccounts) {
+    // Two accounts stored for the log-in form (forms[1]); none for the
+    // search form. The first fills itself in when the page loads.
+    CDataWebForm stored;
+    stored.m_strTitle = L"E2E Search";
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> accounts = {
+        {L"E2E 会員", L"taro.e2e"}, {L"E2E 家族", L"hanako.e2e"}};
+    for (const auto& [name, user] : accounts) {
+        CDataWebItem& item = stored.AddItem();
+        item.m_strName = name;
+        item.m_strFormName = L"login";
+        item.m_nIndex = 1;
+        item.m_nAutoInput = item.m_strName == accounts[0].first ? 1 : 0;
+        CDataWebCtrl& text = AddCtrl(item, D_WEB_CTRL_TEXT, L"user");
+        text.TextValue()->m_strValue = user;
+        text.TextValue()->m_nDataLen = 20;
+        AddCtrl(item, D_WEB_CTRL_PSWD, L"pw").TextValue()->m_strValue = L"pw-e2e-42";
+        CDataWebCtrl& go = AddCtrl(item, D_WEB_CTRL_SUBMIT, L"go");
+        go.ButtonValue()->m_strValue = L"Login";
+        go.ButtonValue()->m_nSelected = 1;
+    }
+    ASSERT_TRUE(e2e::StorePage(L"e2e-search.html", stored));
+    const peltrix::test::AutoAnswer regist(AUTH_CASE_REGIST, peltrix::test::AutoAnswer::kAllow);
+    const peltrix::test::AutoAnswer input(AUTH_CASE_INPUT, peltrix::test::AutoAnswer::kAllow);
+    ASSERT_TRUE(regist.Applied() && input.Applied());
+    // A question would hold the submission up: the next page never comes.
+    Run(Open(L"e2e-search.html") +
+        L"wait-value pw pw-e2e-42 30000\n"
+        L"click Login\n"
+        L"wait-page e2e-done.html 20000\n"
+        L"expect-url user=taro.e2e&pw=pw-e2e-42\n" +
+        Open(L"e2e-search.html") +
+        L"wait-value pw pw-e2e-42 30000\n"
+        L"type q word\n"
+        L"click Search\n"
+        L"wait-window 登録確認 20000\n"
+        L"dialog-click 登録確認 \"はい(&Y)\"\n"
+        L"wait-window 登録方法選択 20000\n"
+        L"dialog-click 登録方法選択 OK\n"
+        L"wait-window 登録 20000\n"
+        L"sleep 500\n"
+        L"dialog-type 登録 1 \"E2E 検索\"\n"
+        L"dialog-click 登録 OK\n"
+        L"wait-page e2e-done.html 40000\n"
+        L"expect-url q=word\n");
+    const std::unique_ptr<CDataWebForm> page = e2e::StoredPage(L"e2e-search.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->m_items.size(), 3u);
+    for (const auto& [name, user] : accounts) {
+        const CDataWebItem* account = Entry(*page, name);
+        ASSERT_TRUE(account) << "the account is kept";
+        ASSERT_FALSE(account->m_ctrls.empty());
+        EXPECT_EQ(account->m_ctrls[0]->TextValue()->m_strValue, user);
+        EXPECT_EQ(account->m_nIndex, 1);
+    }
+    const CDataWebItem* search = Entry(*page, L"E2E 検索");
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->m_strFormName, L"search");
+    EXPECT_EQ(search->m_nIndex, 0);
+}
+
+TEST_F(CapturePagesE2e,
+       AnEntryWithoutASenderOverwrittenByItsButtonThenSendsItselfWithItAndThePasswordIsNeverOnDisk) {
+    // Stored before the sending button was recorded: none is marked.
+    ASSERT_TRUE(e2e::StoreLoginPage(false, L"e2e-login.html", false));
     const peltrix::test::AutoAnswer regist(AUTH_CASE_REGIST, peltrix::test::AutoAnswer::kAllow);
     const peltrix::test::AutoAnswer input(AUTH_CASE_INPUT, peltrix::test::AutoAnswer::kAllow);
     ASSERT_TRUE(regist.Applied() && input.Applied());
@@ -324,14 +391,21 @@ TEST_F(CapturePagesE2e,
         L"dialog-click 登録方法選択 OK\n"
         L"wait-window 登録 20000\n"
         L"sleep 500\n"
+        L"dialog-check 登録 226 on\n"
         L"dialog-click 登録 OK\n"
         L"wait-page e2e-done.html 40000\n"
-        L"expect-url pw=pw-changed-9\n" +
-        // Reopened: the entry fills in the new password.
-        Open(L"e2e-login.html") +
-        L"wait-value pw pw-changed-9 30000\n"
-        L"wait-value user " +
-        V::kUser + L" 5000\n");
+        L"expect-url pw=pw-changed-9\n"
+        // Reopened: the entry fills in the new password and sends itself
+        // with the button that was clicked.
+        L"open " +
+        Quoted(e2e::PagePath(L"e2e-login.html")) +
+        L"\n"
+        L"wait-page e2e-done.html 60000\n"
+        L"expect-url user=" +
+        V::kUser +
+        L"&pw=pw-changed-9\n"
+        L"sleep 3000\n"
+        L"expect-loads e2e-done.html 2\n");
     watch.Stop();
     EXPECT_GT(watch.CopiesRead(), 0) << "the dialog's copy was never seen";
     EXPECT_EQ(watch.Holders(), std::vector<std::wstring>{}) << "files that held the password";
@@ -339,6 +413,7 @@ TEST_F(CapturePagesE2e,
     ASSERT_TRUE(page);
     ASSERT_EQ(page->m_items.size(), 1u) << "overwritten, not added";
     EXPECT_EQ(page->m_items[0]->m_strName, V::kEntry);
+    EXPECT_EQ(page->m_items[0]->m_nAutoSend, 1);
 }
 
 TEST_F(CapturePagesE2e, AFieldWidenedFrom20To30AsksToRegisterTheFormAnew) {

@@ -65,15 +65,18 @@ void DeletePages(CExpData& store, const std::wstring& url) {
 
 } // namespace
 
-namespace {
-
-bool StorePage(bool autoSend, const std::wstring& pageName, bool second) {
+bool StorePage(const std::wstring& pageName, CDataWebForm& page) {
     // The store (and its relay) ends before the browser's own starts.
     const std::unique_ptr<CExpData> store = OpenStore();
-    const std::wstring url = PageUrl(pageName);
-    DeletePages(*store, url);
+    page.m_strUrl = PageUrl(pageName);
+    DeletePages(*store, page.m_strUrl);
+    return store->SetWebPageData(&page, nullptr) == 0 && !page.m_strKey.empty();
+}
+
+namespace {
+
+CDataWebForm LoginPage(bool autoSend, bool sender, bool second) {
     CDataWebForm page;
-    page.m_strUrl = url;
     page.m_strTitle = L"E2E Login";
     page.m_strUpdateDate = L"2026/12/09 04:00:00";
     page.m_nChangeFlg = 0;
@@ -94,7 +97,7 @@ bool StorePage(bool autoSend, const std::wstring& pageName, bool second) {
     AddChoices(AddCtrl(item, D_WEB_CTRL_SELECT, L"pref"), {L"v1", L"v2", L"v3"}, 2);
     CDataWebCtrl& go = AddCtrl(item, D_WEB_CTRL_SUBMIT, L"go");
     go.ButtonValue()->m_strValue = L"Login";
-    go.ButtonValue()->m_nSelected = 1;
+    go.ButtonValue()->m_nSelected = sender ? 1 : 0;
     if (second) {
         CDataWebItem& other = page.AddItem();
         other.m_strName = SecondEntryValues::kEntry;
@@ -107,17 +110,19 @@ bool StorePage(bool autoSend, const std::wstring& pageName, bool second) {
             SecondEntryValues::kPassword;
         AddChoices(AddCtrl(other, D_WEB_CTRL_CHECK, L"keep"), {L"on"}, 0);
     }
-    return store->SetWebPageData(&page, nullptr) == 0 && !page.m_strKey.empty();
+    return page;
 }
 
 } // namespace
 
-bool StoreLoginPage(bool autoSend, const std::wstring& pageName) {
-    return StorePage(autoSend, pageName, false);
+bool StoreLoginPage(bool autoSend, const std::wstring& pageName, bool sender) {
+    CDataWebForm page = LoginPage(autoSend, sender, false);
+    return StorePage(pageName, page);
 }
 
 bool StoreLoginPageWithSecondEntry() {
-    return StorePage(false, L"e2e-login.html", true);
+    CDataWebForm page = LoginPage(false, true, true);
+    return StorePage(L"e2e-login.html", page);
 }
 
 void DeleteLoginPage(const std::wstring& page) {

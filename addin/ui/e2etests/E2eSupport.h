@@ -35,14 +35,20 @@ struct LoginValues {
     static constexpr const wchar_t* kPassword = L"pw-e2e-42";
 };
 
-// Stores the entry of e2e-login.html's form "login" through the add-in's
-// store and the installed relay, as a capture makes it: user (text, 20
-// long), pw (password), plan b of a/b/c (radio), keep (check box, ticked),
-// pref v3 of v1/v2/v3 (select), go (the submit button). AUTOINPUT on;
-// AUTOSEND as asked. Stored for page, another page beside the program that
-// holds the same form, when one is named. Any page stored for the URL
-// before is deleted first. False when the store refused the page.
-bool StoreLoginPage(bool autoSend, const std::wstring& page = L"e2e-login.html");
+// Stores page for the page named pageName beside the program (its URL is
+// set here) through the add-in's store and the installed relay. Any page
+// stored for the URL before is deleted first. False when the store refused
+// the page.
+bool StorePage(const std::wstring& pageName, CDataWebForm& page);
+// Stores the entry of e2e-login.html's form "login" as a capture makes it:
+// user (text, 20 long), pw (password), plan b of a/b/c (radio), keep (check
+// box, ticked), pref v3 of v1/v2/v3 (select), go (the submit button, marked
+// as the one that sends unless sender is false, as entries stored before
+// the sender was recorded are). AUTOINPUT on; AUTOSEND as asked. Stored for
+// page, another page beside the program that holds the same form, when one
+// is named.
+bool StoreLoginPage(bool autoSend, const std::wstring& page = L"e2e-login.html",
+                    bool sender = true);
 // A second entry beside the stored one, for another form of e2e-login.html.
 struct SecondEntryValues {
     static constexpr const wchar_t* kEntry = L"E2E 予備";

@@ -4,7 +4,9 @@
 #include "OptionKeyBackup.h"
 #include "RegistHtml.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -33,6 +35,28 @@ std::vector<int> Kinds(const CDataWebItem& item) {
     for (const auto& ctrl : item.m_ctrls)
         kinds.push_back(ctrl->m_nType);
     return kinds;
+}
+
+// The live page's control named name, or null.
+CComPtr<IHTMLElement> PageControl(IHTMLDocument2* page, const wchar_t* name) {
+    CComPtr<IHTMLElementCollection> all;
+    long count = 0;
+    if (FAILED(page->get_all(&all)) || !all || FAILED(all->get_length(&count))) return {};
+    for (long i = 0; i < count; ++i) {
+        CComPtr<IHTMLElement> element;
+        if (SUCCEEDED(ItemAt(all.p, i, IID_IHTMLElement, element)) &&
+            regist::ControlName(element) == name)
+            return element;
+    }
+    return {};
+}
+
+// The sending marks of an item's submit buttons, in list order.
+std::vector<int> SendingMarks(const CDataWebItem& item) {
+    std::vector<int> marks;
+    for (const auto& ctrl : item.m_ctrls)
+        if (ctrl->m_nType == D_WEB_CTRL_SUBMIT) marks.push_back(ctrl->ButtonValue()->m_nSelected);
+    return marks;
 }
 
 } // namespace
@@ -88,11 +112,8 @@ TEST_F(RegistDlgTest, CaptureMakesOneItemPerFormWithControlsInPageOrder) {
 
 TEST_F(RegistDlgTest, EachFormIsSentByTheClickedButtonElseByItsFirst) {
     const auto sending = [](const CDataWebForm& form) {
-        std::vector<int> marks;
-        for (const wchar_t* formName : {L"login", L"search"})
-            for (const auto& ctrl : ItemOf(form, formName)->m_ctrls)
-                if (ctrl->m_nType == D_WEB_CTRL_SUBMIT)
-                    marks.push_back(ctrl->ButtonValue()->m_nSelected);
+        std::vector<int> marks = SendingMarks(*ItemOf(form, L"login"));
+        marks.push_back(SendingMarks(*ItemOf(form, L"search")).at(0));
         return marks; // go, back, 検索
     };
     // Without a click (the toolbar; the fill-in's re-registration, which
@@ -104,17 +125,7 @@ TEST_F(RegistDlgTest, EachFormIsSentByTheClickedButtonElseByItsFirst) {
         EXPECT_EQ(sending(*dialog.PageForm()), (std::vector<int>{1, 0, 1}));
     }
     // "戻る" clicked: it sends its form; the other form keeps its first.
-    CComPtr<IHTMLElementCollection> all;
-    ASSERT_EQ(Page()->get_all(&all), S_OK);
-    CComPtr<IHTMLElement> back;
-    long count = 0;
-    ASSERT_EQ(all->get_length(&count), S_OK);
-    for (long i = 0; i < count && !back; ++i) {
-        CComPtr<IHTMLElement> element;
-        if (SUCCEEDED(ItemAt(all.p, i, IID_IHTMLElement, element)) &&
-            regist::ControlName(element) == L"back")
-            back = element;
-    }
+    CComPtr<IHTMLElement> back = PageControl(Page(), L"back");
     ASSERT_TRUE(back);
     CRegistDlg clicked(Page(), 0, CRegistDlg::STATE_NEW, back);
     ASSERT_TRUE(clicked.UpdatePageData());
@@ -131,8 +142,10 @@ class RegistDlgStoredTest : public RegistDlgTest {
 protected:
     static constexpr const wchar_t* kStoredPassword = L"pw-秘密&<x>";
 
-    // Stores the page as a user would have: item "login" named, with values.
-    void StoreLogin(const std::wstring& user, const std::wstring& q) {
+    // Stores the page as a user would have: item "login" named, with values;
+    // alter changes the login entry before it is stored.
+    void StoreLogin(const std::wstring& user, const std::wstring& q,
+                    const std::function<void(CDataWebItem&)>& alter = {}) {
         CRegistDlg capture(Page(), 0, CRegistDlg::STATE_NEW);
         ASSERT_TRUE(capture.UpdatePageData());
         CDataWebForm* form = capture.PageForm();
@@ -143,6 +156,7 @@ protected:
                 if (ctrl->m_strName == L"q") ctrl->TextValue()->m_strValue = q;
                 if (ctrl->m_strName == L"pass") ctrl->TextValue()->m_strValue = kStoredPassword;
             }
+            if (alter && item->m_strFormName == L"login") alter(*item);
         }
         CExpData store;
         ASSERT_EQ(store.SetWebPageData(form, form->m_items[0].get()), 0);
@@ -206,8 +220,35 @@ TEST_F(RegistDlgStoredTest, AddStateListsACopyOfTheChosenFormAsANewItem) {
     EXPECT_EQ(FindStored(*added, D_WEB_CTRL_TEXT, L"q")->TextValue()->m_strValue, L"初期値");
 }
 
-TEST_F(RegistDlgStoredTest, ReregisterReplacesTheStoredPageOnSave) {
-    StoreLogin(L"stored.user", L"stored query");
+TEST_F(RegistDlgStoredTest, TheClickedButtonSendsTheOverwrittenAndTheAddedEntry) {
+    // Stored before the sending button was recorded: no button marked.
+    StoreLogin(L"stored.user", L"stored query", [](CDataWebItem& login) {
+        for (auto& ctrl : login.m_ctrls)
+            if (CDataWebButtonValue* button = ctrl->ButtonValue()) button->m_nSelected = 0;
+    });
+    CComPtr<IHTMLElement> back = PageControl(Page(), L"back");
+    ASSERT_TRUE(back);
+    for (const int state : {CRegistDlg::STATE_OVERWRITE, CRegistDlg::STATE_ADD}) {
+        SCOPED_TRACE(state);
+        CRegistDlg dialog(Page(), 0, state, back);
+        ASSERT_TRUE(dialog.UpdatePageData());
+        int logins = 0;
+        for (const auto& item : dialog.PageForm()->m_items) {
+            if (item->m_strFormName != L"login") continue;
+            ++logins;
+            EXPECT_EQ(SendingMarks(*item), (std::vector<int>{0, 1})) << "go, back";
+        }
+        EXPECT_EQ(logins, state == CRegistDlg::STATE_ADD ? 2 : 1);
+    }
+}
+
+TEST_F(RegistDlgStoredTest, ReregisterReplacesTheEntryOfTheChangedFormAndKeepsTheOthers) {
+    // The login entry stored when its user field was 10 long; the search
+    // form is still the one its entry was captured from.
+    StoreLogin(L"stored.user", L"stored query", [](CDataWebItem& login) {
+        for (auto& ctrl : login.m_ctrls)
+            if (ctrl->m_strName == L"user") ctrl->TextValue()->m_nDataLen = 10;
+    });
     CRegistDlg dialog(Page(), 0, CRegistDlg::STATE_REREGIST);
     std::vector<ListRow> rows;
     const INT_PTR result = Run(dialog, [&](DialogDriver& driver) {
@@ -220,13 +261,18 @@ TEST_F(RegistDlgStoredTest, ReregisterReplacesTheStoredPageOnSave) {
     });
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].name, L"アイテム1(新規登録)"); // every item is new
+    EXPECT_EQ(rows[0].name, L"アイテム1(新規登録)"); // the changed form's item is new
+    EXPECT_EQ(rows[1].name, L"検索");
     const auto stored = Stored();
     ASSERT_NE(stored, nullptr);
     std::vector<std::wstring> names;
     for (const auto& item : stored->m_items)
         names.push_back(item->m_strName);
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"新しいログイン", L""}));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"新しいログイン", L"検索"}));
+    const CDataWebItem* search = ItemOf(*stored, L"search");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(FindStored(*search, D_WEB_CTRL_TEXT, L"q")->TextValue()->m_strValue, L"stored query");
 }
 
 TEST_F(RegistDlgTest, LongUrlShowsAsThreeLinesOf55Characters) {

@@ -300,11 +300,15 @@ TEST_F(RegistDlgTest, SaveWithoutADatabaseSaysSoAndTheDialogStaysUsable) {
 
 TEST_F(RegistDlgTest, FailedReregistrationKeepsTheRegistrationItReplaces) {
     {
-        // What the user registered before the form changed.
+        // What the user registered before the form changed: its user field
+        // was 10 long then.
         CRegistDlg capture(Page(), 0, CRegistDlg::STATE_NEW);
         ASSERT_TRUE(capture.UpdatePageData());
-        for (auto& item : capture.PageForm()->m_items)
+        for (auto& item : capture.PageForm()->m_items) {
             item->m_strName = item->m_strFormName == L"login" ? L"旧ログイン" : L"旧検索";
+            for (auto& ctrl : item->m_ctrls)
+                if (ctrl->m_strName == L"user") ctrl->TextValue()->m_nDataLen = 10;
+        }
         CExpData store;
         ASSERT_EQ(store.SetWebPageData(capture.PageForm(), capture.PageForm()->m_items[0].get()),
                   0);

@@ -1,0 +1,38 @@
+// The registration dialog's rules for stored entries that a click or a
+// re-registration concerns: which entries a re-registration replaces, and
+// which button sends what is stored from a click.
+#pragma once
+
+#include "CDataWebForm.h"
+
+#include <windows.h>
+#include <mshtml.h>
+
+#include <memory>
+#include <string>
+
+namespace regist {
+
+// Moves the entries of page whose forms no longer stand for them (the form
+// at their index is gone, or is named or built otherwise, as the fill-in
+// judges it) into a form of their own under the page's key: the entries a
+// re-registration replaces. The entries of forms that still stand for them
+// stay in page, with their accounts. Null when none moved; an entry whose
+// form cannot be read stays.
+std::unique_ptr<CDataWebForm> TakeChangedEntries(IHTMLDocument2* document, CDataWebForm& page,
+                                                 bool textAreasLeftOut);
+
+// The clicked input as the capture keeps a button: its kind (-1: not a
+// submit or image input), NAME, and value or, for an image, alt text.
+struct ClickedButton {
+    int kind = -1;
+    std::wstring name;
+    std::wstring value;
+};
+ClickedButton ReadClicked(IUnknown* sender);
+
+// The clicked button becomes item's only sending button, whatever the item
+// had marked before; an item without its control is left as it is.
+void MarkSender(CDataWebItem& item, const ClickedButton& clicked);
+
+} // namespace regist
