@@ -75,8 +75,7 @@ bool StorePage(const std::wstring& pageName, CDataWebForm& page) {
 
 namespace {
 
-CDataWebForm LoginPage(bool autoSend, bool sender, bool second) {
-    CDataWebForm page;
+void FillLoginPage(CDataWebForm& page, bool autoSend, bool sender, bool second) {
     page.m_strTitle = L"E2E Login";
     page.m_strUpdateDate = L"2026/12/09 04:00:00";
     page.m_nChangeFlg = 0;
@@ -110,18 +109,19 @@ CDataWebForm LoginPage(bool autoSend, bool sender, bool second) {
             SecondEntryValues::kPassword;
         AddChoices(AddCtrl(other, D_WEB_CTRL_CHECK, L"keep"), {L"on"}, 0);
     }
-    return page;
 }
 
 } // namespace
 
 bool StoreLoginPage(bool autoSend, const std::wstring& pageName, bool sender) {
-    CDataWebForm page = LoginPage(autoSend, sender, false);
+    CDataWebForm page;
+    FillLoginPage(page, autoSend, sender, false);
     return StorePage(pageName, page);
 }
 
 bool StoreLoginPageWithSecondEntry() {
-    CDataWebForm page = LoginPage(false, true, true);
+    CDataWebForm page;
+    FillLoginPage(page, false, true, true);
     return StorePage(L"e2e-login.html", page);
 }
 
