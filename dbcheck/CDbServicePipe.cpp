@@ -93,38 +93,43 @@ BOOL CDbServicePipe::Read(HANDLE pipe, BYTE* buffer, DWORD count, DWORD& read,
                           OVERLAPPED& overlapped) const {
     read = 0;
     if (!overlapped.hEvent) return FALSE;
-    ::ResetEvent(overlapped.hEvent);
-    DWORD done = 0;
-    // ERROR_MORE_DATA (a message longer than the record, on a message-mode
-    // handle) fails like any other error: what was read is not the reply.
-    if (!::ReadFile(pipe, buffer, count, &done, &overlapped)) {
-        if (::GetLastError() != ERROR_IO_PENDING) return FALSE;
-        // One deadline on the monotonic clock for the whole wait: a wait of
-        // 1 ms lasts a whole timer tick (15.6 ms by default), so counting
-        // waits would stretch the bound many times over.
-        const ULONGLONG deadline = ::GetTickCount64() + m_settings.ReplyWaitMs();
-        for (;;) {
-            // One look after every wait, the last included: a reply that
-            // comes by the deadline is taken.
-            if (::GetOverlappedResult(pipe, &overlapped, &done, FALSE)) break;
-            if (::GetLastError() != ERROR_IO_INCOMPLETE) return FALSE;
-            const ULONGLONG now = ::GetTickCount64();
-            if (now >= deadline) {
-                CancelAndWait(pipe, overlapped);
-                return FALSE;
-            }
-            if (::WaitForSingleObject(overlapped.hEvent, static_cast<DWORD>(deadline - now)) ==
-                WAIT_FAILED) {
-                CancelAndWait(pipe, overlapped);
-                return FALSE;
+    // One deadline on the monotonic clock for the whole reply: a wait of
+    // 1 ms lasts a whole timer tick (15.6 ms by default), so counting waits
+    // would stretch the bound many times over.
+    const ULONGLONG deadline = ::GetTickCount64() + m_settings.ReplyWaitMs();
+    // A byte-type pipe ends a read at what has arrived so far: a reply the
+    // service writes in pieces is read on until it is whole.
+    while (read < count) {
+        const HANDLE event = overlapped.hEvent;
+        overlapped = OVERLAPPED{};
+        overlapped.hEvent = event;
+        ::ResetEvent(event);
+        DWORD done = 0;
+        // ERROR_MORE_DATA (a message longer than the record, on a
+        // message-mode handle) fails like any other error: what was read is
+        // not the reply.
+        if (!::ReadFile(pipe, buffer + read, count - read, &done, &overlapped)) {
+            if (::GetLastError() != ERROR_IO_PENDING) return FALSE;
+            for (;;) {
+                // One look after every wait, the last included: a reply that
+                // comes by the deadline is taken.
+                if (::GetOverlappedResult(pipe, &overlapped, &done, FALSE)) break;
+                if (::GetLastError() != ERROR_IO_INCOMPLETE) return FALSE;
+                const ULONGLONG now = ::GetTickCount64();
+                if (now >= deadline ||
+                    ::WaitForSingleObject(event, static_cast<DWORD>(deadline - now)) ==
+                        WAIT_FAILED) {
+                    CancelAndWait(pipe, overlapped);
+                    return FALSE;
+                }
             }
         }
+        if (done == 0) return FALSE;
+        read += done;
     }
-    read = done;
-    if (done != count) return FALSE;
     // The service's pipe is byte-type: a read ends at the record's size,
-    // whatever follows it. The service writes its reply whole, so a byte
-    // already behind the record shows the reply was longer than the record.
+    // whatever follows it. Nothing is due after the reply, so a byte already
+    // behind the record shows the reply was longer than the record.
     DWORD behind = 0;
     return !::PeekNamedPipe(pipe, nullptr, 0, nullptr, &behind, nullptr) || behind == 0;
 }

@@ -3,8 +3,8 @@
 //
 // Results of the four requests are the reply's status, or
 // DBSVC_RESULT_NO_ANSWER (3) when no usable reply was had: no pipe, a write
-// that did not go through, a read that failed, came short or overlong, or
-// did not finish within RetryCount x RetryTimer ms (one deadline, however
+// that did not go through, a reply that failed, came short or overlong, or
+// did not come whole within RetryCount x RetryTimer ms (one deadline, however
 // coarse the system's timer), or a reply whose code or size is not the
 // request's. A check's state is the reply's
 // state when the status is 0, else 3 (damaged).
@@ -35,12 +35,12 @@ public:
     // All count bytes in pieces of at most 1024, each write overlapped and
     // waited for at most kWriteTimeoutMs. TRUE when everything was written.
     [[nodiscard]] BOOL Write(HANDLE pipe, const BYTE* bytes, DWORD count, DWORD& written) const;
-    // One overlapped read of count bytes; overlapped.hEvent must be an
-    // event. TRUE only when exactly count bytes arrived within the settings'
-    // ReplyWaitMs and no further byte stands behind them (the pipe is read
-    // in byte mode, as the service makes it). A read still pending at the
-    // end is cancelled, and waited for before this returns, so buffer and
-    // overlapped may go right after.
+    // Overlapped reads of count bytes, one per piece they arrive in;
+    // overlapped.hEvent must be an event. TRUE only when exactly count bytes
+    // arrived within the settings' ReplyWaitMs and no further byte stands
+    // behind them (the pipe is read in byte mode, as the service makes it).
+    // A read still pending at the end is cancelled, and waited for before
+    // this returns, so buffer and overlapped may go right after.
     [[nodiscard]] BOOL Read(HANDLE pipe, BYTE* buffer, DWORD count, DWORD& read,
                             OVERLAPPED& overlapped) const;
 

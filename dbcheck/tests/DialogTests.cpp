@@ -261,8 +261,10 @@ TEST_F(OstravoDialog, ShortLateOrMissingReplyShowsDamagedQuickly) {
 }
 
 // Replies of the header alone (status 0) in the administrator's dialog: none of the
-// four rows takes the "intact" the request carried.
+// four rows takes the "intact" the request carried. The rest of each reply is
+// waited for until the deadline: the tool's own retries keep that short.
 TEST_F(OstravoDialog, ShortRepliesShowEveryAdministratorRowDamaged) {
+    m_settings.SetRetry(COstravoSettings::kDefaultRetryCount, COstravoSettings::kDefaultRetryTimer);
     Start({L"--short", L"16"});
     FxUser user(kCaption, [&](HWND dialog) {
         for (int id : {IDC_STATE_SYSTEMDEFINED, IDC_STATE_ADMIN, IDC_STATE_GINA, IDC_STATE_USERDB})

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ostravo::test {
@@ -212,6 +213,28 @@ TEST_F(PipeClient, ReplyLongerThanTheRecordIsNoAnswer) {
     EXPECT_EQ(client.CheckDb(state, L"C:\\x", L"TORVA_ADMIN"), 3u);
     EXPECT_EQ(state, 3u);
     EXPECT_EQ(service.Requests().size(), 2u);
+}
+
+// A byte-type pipe hands a read what has arrived so far: a reply the
+// service writes in pieces (as this client writes its requests) is read on
+// until it is whole, within the one deadline.
+TEST_F(PipeClient, ReplyWrittenInPiecesIsReadWhole) {
+    FakeService service(
+        m_pipe,
+        [](HANDLE pipe, const std::vector<uint8_t>& request) {
+            const auto reply = FakeService::Answer(request, 0, 26);
+            const size_t half = std::min<size_t>(reply.size() / 2, 1024);
+            FakeService::WriteBytes(pipe, {reply.begin(), reply.begin() + half});
+            ::Sleep(100);
+            FakeService::WriteBytes(pipe, {reply.begin() + half, reply.end()});
+        },
+        false, 2);
+    CDbServicePipe client(m_settings);
+    DWORD state = 0;
+    EXPECT_EQ(client.CheckUserDb(state), 0u);
+    EXPECT_EQ(state, 26u);
+    EXPECT_EQ(client.CheckDb(state, L"C:\\x", L"TORVA_ADMIN"), 0u);
+    EXPECT_EQ(state, 26u);
 }
 
 // The wait for a reply is one deadline of RetryCount x RetryTimer ms: waits

@@ -124,11 +124,15 @@ int FenwixLogger::WriteLogV(int level, const wchar_t* sourceFile, int line, cons
         path = m_path;
         lockName = m_lockName;
     }
+    const ULONGLONG start = ::GetTickCount64();
     LogLock lock(lockName, m_lockTimeoutMs);
     if (!lock.held()) return 0;
     // Taken after the process's own lock, so that the threads of one process
-    // queue there and only one of them at a time competes with other processes.
-    LogFileLock fileLock(path, m_lockTimeoutMs);
+    // queue there and only one of them at a time competes with other
+    // processes; within what is left of the one time limit of both.
+    const ULONGLONG spent = ::GetTickCount64() - start;
+    LogFileLock fileLock(path,
+                         spent < m_lockTimeoutMs ? static_cast<DWORD>(m_lockTimeoutMs - spent) : 0);
     if (!fileLock.held()) return 0;
     const std::wstring message = LogLine::FormatText(format, args);
     const std::wstring text =

@@ -5,7 +5,7 @@
 // Threads: every method may be called from any thread at once. The state
 // (settings, names, date) is guarded by an in-process mutex; appending to the
 // file is serialised by the named per-process lock event and then, across
-// processes, by the file's named mutex, each taken with a time limit so that
+// processes, by the file's named mutex, both within one time limit so that
 // a stuck writer costs lines, never a hung caller.
 #pragma once
 

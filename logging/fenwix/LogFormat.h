@@ -48,7 +48,7 @@ inline constexpr std::size_t kMaxLockNameChars = 63;
 inline constexpr wchar_t kLockNameFormat[] = L"Global\\%s%d";
 inline constexpr DWORD kLockTimeoutMs = 10000;
 // Per-file lock: "Global\" "FENWIX" "_FILE_" <16 hex digits of the path's hash>,
-// waited on for kLockTimeoutMs as well.
+// waited on for what is left of kLockTimeoutMs after the per-process lock.
 inline constexpr wchar_t kFileLockNameFormat[] = L"Global\\%ls_FILE_%016llX";
 
 // Registry: HKLM, 32-bit view, DWORD values.

@@ -1,5 +1,6 @@
 // Writing lines: date roll-over, the caller's last-error code, the lock, and
 // many threads and processes at once.
+#include "LogFileLock.h"
 #include "LogLock.h"
 #include "LoggerFixture.h"
 #include "NumberedLines.h"
@@ -75,6 +76,46 @@ TEST_F(FenwixWriteTest, LineIsDroppedWhileTheLockIsHeldElsewhere) {
     const auto lines = ReadLines(Known(L"FENWIX_20090131_app.log"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("kept"), std::string::npos);
+}
+
+// The two locks share one time limit: a writer that queued behind the
+// threads of its own process waits for the file only what is left of it.
+// A writer that died holding the file's lock leaves it to the next.
+TEST_F(FenwixWriteTest, ThreadsHoldingBothLocksCostAWriterNoMoreThanTheTimeLimit) {
+    constexpr DWORD kLimitMs = 600;
+    FenwixLogger impatient(env, clock, kLimitMs);
+    impatient.Attach();
+    ASSERT_EQ(impatient.Initialize(), -1);
+    const std::wstring fileLock = LogFileLock::NameFor(Known(L"FENWIX_20090131_app.log"));
+    UniqueHandle release(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    UniqueHandle holding(::CreateSemaphoreW(nullptr, 0, 2, nullptr));
+    // Another program writing the file (a thread here: a mutex lets its
+    // owning thread in again).
+    std::thread otherProgram([&] {
+        UniqueHandle mutex(::CreateMutexW(nullptr, TRUE, fileLock.c_str()));
+        ::ReleaseSemaphore(holding.get(), 1, nullptr);
+        ::WaitForSingleObject(release.get(), INFINITE);
+        ::ReleaseMutex(mutex.get());
+    });
+    std::thread otherThread([&] {
+        LogLock own(LogLock::NameFor(::GetCurrentProcessId()), 0);
+        ::ReleaseSemaphore(holding.get(), 1, nullptr);
+        ::Sleep(kLimitMs * 2 / 3);
+    });
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(::WaitForSingleObject(holding.get(), 5000), WAIT_OBJECT_0);
+    const ULONGLONG start = ::GetTickCount64();
+    EXPECT_EQ(impatient.WriteLog(1, L".\\a.cpp", 1, L"lost"), 0);
+    const ULONGLONG took = ::GetTickCount64() - start;
+    ::SetEvent(release.get());
+    otherThread.join();
+    otherProgram.join();
+    EXPECT_LT(took, kLimitMs + 150u);
+
+    std::thread diedHolding(
+        [&] { UniqueHandle owned(::CreateMutexW(nullptr, TRUE, fileLock.c_str())); });
+    diedHolding.join();
+    EXPECT_EQ(impatient.WriteLog(1, L".\\a.cpp", 2, L"kept"), 1);
 }
 
 // Each line as WriteNumberedLines writes it, and each writer's lines in order.
