@@ -44,6 +44,9 @@ BOOL CTvrIEToolDlg::SetWebFormData() {
     ::InterlockedIncrement(&m_nSaving);
     ::Sleep(10);
 
+    // Whether the shown item's pane ticks 214, as the save writes it.
+    UpdateDialogFields(TRUE);
+    const bool takerTicked = m_bAutoInput != FALSE;
     bool ok = true;
     // One line for each page that could not be written in full; a refused
     // name is not among them, its own message has told the user.
@@ -83,8 +86,23 @@ BOOL CTvrIEToolDlg::SetWebFormData() {
             }
         }
         bool written = false;
+        // A check the shown item took from another item of the page leaves
+        // that item only once the shown item holds it in the store: while
+        // the shown item could not be written (a refused name, a busy key)
+        // the other keeps its flag, and taking the tick back still finds it
+        // to give back.
+        CDataWebItem* const taker = FindPageOfItem(m_pShownItem) == page ? m_pShownItem : nullptr;
+        CDataWebItem* const moved = taker && takerTicked && m_pAutoInputItem != taker &&
+                                            FindPageOfItem(m_pAutoInputItem) == page &&
+                                            m_pAutoInputItem->m_nState == kItemAutoInputMoved
+                                        ? m_pAutoInputItem
+                                        : nullptr;
         for (size_t i = 0; i < page->m_items.size();) {
             CDataWebItem* item = page->m_items[i].get();
+            if (item == moved) {
+                ++i;
+                continue;
+            }
             if (item->m_nState == kItemDeleted) {
                 // Deleted only, even when it is the item shown.
                 if (item->m_strKey.empty() || DeleteWebItem(key, item)) {
@@ -101,6 +119,9 @@ BOOL CTvrIEToolDlg::SetWebFormData() {
                 if (!m_bNameRefused) pageFailed = true;
             }
             ++i;
+        }
+        if (moved && m_pShownItem == taker && Flag(taker->m_nAutoInput) == 1) {
+            if (!SaveItem(db, *page, *moved, written)) pageFailed = true;
         }
         if (written) {
             if (SetStringValue(db, key, wf::kPageUpdateDate, now)) {
@@ -123,8 +144,10 @@ BOOL CTvrIEToolDlg::SetWebFormData() {
     }
     if (!failures.empty()) (void)ShowMessage(failures.c_str(), MB_OK | MB_ICONHAND);
 
-    // What the dialog kept to undo an edit belongs to the edit just saved.
-    m_pAutoInputItem = nullptr;
+    // What the dialog kept to undo an edit belongs to the edit just saved;
+    // a check not yet taken from its item can still be given back.
+    if (m_pAutoInputItem && m_pAutoInputItem->m_nState != kItemAutoInputMoved)
+        m_pAutoInputItem = nullptr;
     m_pPlaceholderItem = nullptr;
     m_strPlaceholderName.clear();
     TORVA_RETURN_BOOL(ok ? TRUE : FALSE);

@@ -561,3 +561,42 @@ TEST_F(MgrCommands, ASaveThatFailsHalfWayNamesThePageAndWritesItNextTime) {
     EXPECT_TRUE(user.Texts().empty());
     EXPECT_EQ(std::optional<std::wstring>(L"二つ目の新題"), m_raw.Text(second, L"TITLE"));
 }
+
+TEST_F(MgrCommands, AMovedCheckIsGivenBackAfterASaveThatCouldNotStoreIt) {
+    const std::wstring page = NewPage(L"move", L"移す", L"https://example.jp/mv");
+    const std::wstring first = AddItem(page, L"ITEM001", L"A", 0, 1);
+    const std::wstring second = AddItem(page, L"ITEM002", L"B", 1, 0);
+    ASSERT_TRUE(m_dlg.Open());
+    ASSERT_TRUE(Select(ItemNode(L"B")));
+    // B takes the check under a name the save refuses: A keeps it.
+    Type(IDC_EDIT_ITEMNAME, L"A");
+    {
+        BoxUser user({IDYES, IDOK});
+        Click(IDC_CHECK_AUTOINPUT);
+        Apply();
+        ASSERT_TRUE(PumpUntil([&] { return user.Texts().size() == 2; }));
+        EXPECT_EQ(L"既に登録されているアイテム名です。", user.Texts()[1]);
+    }
+    EXPECT_EQ(std::optional<std::int32_t>(1), m_raw.Dword(first, L"AUTOINPUT"));
+    {
+        BoxUser user({IDYES});
+        m_dlg.Press(IDC_BUTTON_CLEAR);
+    }
+    // B stored with the check while A's key is busy; B's tick taken back:
+    // A has its check back, and the next save leaves it there.
+    {
+        BoxUser user({IDYES, IDOK});
+        Click(IDC_CHECK_AUTOINPUT);
+        m_dlg.busyKey = first;
+        Apply();
+        ASSERT_TRUE(PumpUntil([&] { return user.Texts().size() == 2; }));
+        m_dlg.busyKey.clear();
+    }
+    EXPECT_EQ(std::optional<std::int32_t>(1), m_raw.Dword(second, L"AUTOINPUT"));
+    Click(IDC_CHECK_AUTOINPUT);
+    BoxUser user({});
+    Apply();
+    EXPECT_TRUE(user.Texts().empty());
+    EXPECT_EQ(std::optional<std::int32_t>(1), m_raw.Dword(first, L"AUTOINPUT"));
+    EXPECT_EQ(std::optional<std::int32_t>(0), m_raw.Dword(second, L"AUTOINPUT"));
+}
