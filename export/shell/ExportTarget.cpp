@@ -2,12 +2,23 @@
 
 namespace vantrel {
 
-ExportTarget::ExportTarget(std::wstring path)
-    : m_path(std::move(path)), m_temporary(m_path + L".tmp") {}
+namespace {
+
+// The names tried beside the target before the export gives up.
+constexpr int kTemporaryNames = 100;
+
+std::wstring TemporaryName(const std::wstring& path, int number) {
+    return number == 0 ? path + L".tmp" : path + L"." + std::to_wstring(number) + L".tmp";
+}
+
+} // namespace
+
+ExportTarget::ExportTarget(std::wstring path) : m_path(std::move(path)) {}
 
 ExportTarget::~ExportTarget() {
-    m_file.reset();
     // Without a passphrase the file holds clear secrets: none is left behind.
+    // An open file marked for deletion goes with its handle.
+    m_file.reset();
     if (m_created) ::DeleteFileW(m_temporary.c_str());
 }
 
@@ -22,19 +33,49 @@ DWORD ExportTarget::Open() {
         if (error != ERROR_FILE_NOT_FOUND) return error;
     }
     target.reset();
-    m_file.reset(::CreateFileW(m_temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!m_file) return ::GetLastError();
+    if (const DWORD error = CreateTemporary()) return error;
     m_created = true;
+    // Marked from the start, the file goes with the process if it is killed
+    // before the export is whole. A system that cannot mark it still removes
+    // it on every path this program sees.
+    m_marked = MarkForDeletion(true);
     return 0;
+}
+
+DWORD ExportTarget::CreateTemporary() {
+    // Only a name that is free is taken, and only as a new file: a file of
+    // that name (the user's own, or one left by a run that was killed where
+    // the system could not remove it) is never opened.
+    for (int number = 0; number < kTemporaryNames; ++number) {
+        const std::wstring name = TemporaryName(m_path, number);
+        if (::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        m_file.reset(::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (m_file) {
+            m_temporary = name;
+            return 0;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return error;
+    }
+    return ERROR_FILE_EXISTS;
+}
+
+bool ExportTarget::MarkForDeletion(bool remove) const {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(m_file.get(), FileDispositionInfo, &disposition,
+                                        sizeof disposition) != FALSE;
 }
 
 bool ExportTarget::Close(const ExportFileCalls& calls) {
     if (!m_file) return false;
     const bool flushed = calls.flush(m_file.get()) != FALSE;
+    // A whole file is kept past its close; one whose flush failed goes.
+    const bool kept = flushed && (!m_marked || MarkForDeletion(false));
     // The handle is gone whether the close succeeded or not.
     const bool closed = calls.close(m_file.release()) != FALSE;
-    return flushed && closed;
+    return kept && closed;
 }
 
 DWORD ExportTarget::Replace() {

@@ -245,25 +245,31 @@ TEST_F(ExportCommandTest, AFolderThatCannotTakeTheFileIsReportedAsCreationFailur
     }
 }
 
-TEST_F(ExportCommandTest, AFullDiskIsAFailureNeverASuccess) {
-    // The test folder holds, under the name the export writes to beside this
-    // target, a link to a device that is always full (made again before each
-    // test run: a failed export removes its temporary file).
+TEST_F(ExportCommandTest, AFileOfTheTemporaryNameBesideTheTargetIsLeftAlone) {
+    // The test folder holds, under the name the export would first write to
+    // beside this target, a link to a device that is always full: an export
+    // that took that file for its own would fail there and remove it.
     wchar_t folder[MAX_PATH] = {};
     ::GetCurrentDirectoryW(MAX_PATH, folder);
     const std::wstring full = std::wstring(folder) + L"\\vantrel_full_disk.csv";
-    HANDLE probe = ::CreateFileW((full + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                 0, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no full-disk link in the test folder";
-    ::CloseHandle(probe);
+    const auto linked = [&full] {
+        HANDLE probe = ::CreateFileW((full + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) return false;
+        ::CloseHandle(probe);
+        return true;
+    };
+    if (!linked()) GTEST_SKIP() << "no full-disk link in the test folder";
     AutoAnswer allow(AUTHCASE_EXPORT, AutoAnswer::kAllow);
     ASSERT_TRUE(allow.Applied());
     const Seen seen = RunCommand(*host, full, L"pw");
     ASSERT_TRUE(seen.ended);
     EXPECT_FALSE(seen.error.found);
-    EXPECT_EQ(L"失敗", seen.title);
-    EXPECT_EQ(L"エクスポートに失敗しました。", seen.status);
+    EXPECT_EQ(L"成功", seen.title);
+    EXPECT_EQ(eu::ReadAll(full).rfind("\"Version\",\"5\"", 0), 0u);
+    EXPECT_TRUE(linked());
     EXPECT_TRUE(seen.mainEnabled);
+    ::DeleteFileW(full.c_str());
 }
 
 TEST_F(ExportCommandTest, ItemsWithNothingToWriteEndInSuccess) {

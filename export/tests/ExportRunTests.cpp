@@ -183,3 +183,27 @@ TEST_F(ExportRunTest, PassphraseWipedWhateverTheOutcome) {
     EXPECT_EQ(RunExport(store, request), ExportOutcome::AuthRefused);
     EXPECT_TRUE(store.ExportPassphrase().empty());
 }
+
+// A file of the user's that happens to bear the name the export would write
+// beside the target is neither overwritten, taken for the export nor removed.
+TEST_F(ExportRunTest, AFileNamedLikeTheTemporaryOneIsLeftAlone) {
+    const std::wstring users = path + L".tmp";
+    WriteText(users, "the user's own");
+    request.sections = {Answer(WriteResult::Written)};
+    EXPECT_EQ(RunExport(store, request), ExportOutcome::Done);
+    EXPECT_EQ(ReadAll(path).rfind("\"Version\",\"5\"", 0), 0u);
+    request.sections = {Answer(WriteResult::Failed)};
+    EXPECT_EQ(RunExport(store, request), ExportOutcome::WriteFailed);
+    EXPECT_EQ(ReadAll(users), "the user's own");
+    EXPECT_EQ(FilesNamedLike(path), 2u) << "the target and the user's file, nothing else";
+    DeleteFileW(users.c_str());
+}
+
+// Killed half-way (by the task manager, a logoff), the program leaves no file
+// beside the target: without a passphrase it would hold clear secrets.
+TEST_F(ExportRunTest, AnExportKilledHalfWayLeavesNothingBehind) {
+    request.sections = {Answer(WriteResult::Written), Answer(WriteResult::Written)};
+    request.progress = [](size_t) { TerminateProcess(GetCurrentProcess(), 7); };
+    EXPECT_EXIT(RunExport(store, request), ::testing::ExitedWithCode(7), "");
+    EXPECT_EQ(FilesNamedLike(path), 0u);
+}
