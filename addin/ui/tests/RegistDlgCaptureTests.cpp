@@ -242,6 +242,53 @@ TEST_F(RegistDlgStoredTest, TheClickedButtonSendsTheOverwrittenAndTheAddedEntry)
     }
 }
 
+TEST_F(RegistDlgStoredTest, TheClickedButtonSendsAnEntrySavedAfterAnApplyInTheSameDialog) {
+    // Two accounts for the login form, stored with no button marked.
+    const auto unmark = [](CDataWebItem& login) {
+        for (auto& ctrl : login.m_ctrls)
+            if (CDataWebButtonValue* button = ctrl->ButtonValue()) button->m_nSelected = 0;
+    };
+    StoreLogin(L"stored.user", L"stored query", unmark);
+    {
+        auto page = Stored();
+        ASSERT_NE(page, nullptr);
+        CDataWebItem& second = page->AddItem();
+        second.Copy(*ItemOf(*page, L"login"));
+        second.m_strKey.clear();
+        for (auto& ctrl : second.m_ctrls)
+            ctrl->m_strKey.clear();
+        second.m_strName = L"家族";
+        CExpData store;
+        ASSERT_EQ(store.SetWebPageData(page.get(), &second), 0);
+    }
+    CComPtr<IHTMLElement> back = PageControl(Page(), L"back");
+    ASSERT_TRUE(back);
+    CRegistDlg dialog(Page(), 0, CRegistDlg::STATE_OVERWRITE, back);
+    Run(dialog, [&](DialogDriver& driver) {
+        const HWND dlg = driver.Dialog();
+        if (!WaitForCopy(dlg, 8)) return;
+        DialogDriver::Click(dlg, IDC_REGIST_APPLY);
+        WaitFor([&] { return ::IsWindowEnabled(dlg) && dialog.SaveFlag() == 1; });
+        const auto rows = ReadRows(dlg);
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (rows[row].name == L"家族") ClickRow(dlg, static_cast<int>(row));
+        if (!WaitFor([&] { return BoxText(dlg, IDC_REGIST_NAME) == L"家族"; })) return;
+        if (!WaitForCopy(dlg, 8)) return;
+        SetBoxText(dlg, IDC_REGIST_NAME, L"家族2");
+        DialogDriver::Click(dlg, IDOK);
+        DialogDriver::WaitUntilGone(dlg, 10000);
+    });
+    const auto stored = Stored();
+    ASSERT_NE(stored, nullptr);
+    std::vector<std::wstring> names;
+    for (const auto& item : stored->m_items) {
+        if (item->m_strFormName != L"login") continue;
+        names.push_back(item->m_strName);
+        EXPECT_EQ(SendingMarks(*item), (std::vector<int>{0, 1})) << "go, back";
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"ログイン", L"家族2"}));
+}
+
 TEST_F(RegistDlgStoredTest, ReregisterReplacesTheEntryOfTheChangedFormAndKeepsTheOthers) {
     // The login entry stored when its user field was 10 long; the search
     // form is still the one its entry was captured from.
