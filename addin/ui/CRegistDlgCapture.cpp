@@ -144,7 +144,7 @@ BOOL CRegistDlg::UpdatePageData() {
         // Only what no longer stands for its form is registered anew: the
         // entries of forms that still do keep their accounts.
         delete m_pReplaceForm;
-        m_pReplaceForm = regist::TakeChangedEntries(m_pDocument, *m_pWebForm,
+        m_pReplaceForm = regist::TakeChangedEntries(m_pDocument, *m_pWebForm, m_nSelForm,
                                                     m_store.m_option.m_nNoMultiText == 1)
                              .release();
     }
