@@ -144,7 +144,7 @@ BOOL CRegistDlg::UpdatePageData() {
         // Only what no longer stands for its form is registered anew: the
         // entries of forms that still do keep their accounts.
         delete m_pReplaceForm;
-        m_pReplaceForm = regist::TakeChangedEntries(m_pDocument, *m_pWebForm,
+        m_pReplaceForm = regist::TakeChangedEntries(m_pDocument, *m_pWebForm, m_nSelForm,
                                                     m_store.m_option.m_nNoMultiText == 1)
                              .release();
     }
@@ -243,12 +243,16 @@ BOOL CRegistDlg::UpdatePageData() {
         m_pAddItem = nullptr;
     }
     // The button the user clicked sends whatever is stored from the click:
-    // the entries of its form, stored or new, and the added copy. A capture
-    // after a save leaves the choice saved alone.
-    if (senderForm >= 0 && m_nSaveFlg == 0) {
+    // the entries of its form, stored or new, and the added copy, also those
+    // saved only after an Apply. An item this dialog saved keeps the choice
+    // saved.
+    if (senderForm >= 0) {
         const regist::ClickedButton clicked = regist::ReadClicked(m_pSender);
         for (auto& item : m_pWebForm->m_items)
-            if (item->m_nIndex == senderForm) regist::MarkSender(*item, clicked);
+            if (item->m_nIndex == senderForm &&
+                std::find(m_savedKeys.begin(), m_savedKeys.end(), item->m_strKey) ==
+                    m_savedKeys.end())
+                regist::MarkSender(*item, clicked);
     }
 
     if (added) {

@@ -325,6 +325,7 @@ void CRegistDlg::JoinWorker() noexcept {
 void CRegistDlg::TakeSavedForm(SaveJob& job) {
     m_nSaveFlg = 1;
     m_nAuthent = 1;
+    if (job.item && !job.item->m_strKey.empty()) m_savedKeys.push_back(job.item->m_strKey);
     if (m_pWebForm && job.form) {
         // The keys the store gave, and the AUTOINPUT it cleared elsewhere.
         m_pWebForm->m_strKey = job.form->m_strKey;

@@ -12,11 +12,15 @@ constexpr wchar_t kSelectedMark[] = L" selected";
 } // namespace
 
 std::unique_ptr<CDataWebForm> TakeChangedEntries(IHTMLDocument2* document, CDataWebForm& page,
-                                                 bool textAreasLeftOut) {
+                                                 long formIndex, bool textAreasLeftOut) {
     CComPtr<IHTMLElementCollection> forms;
     long formCount = 0;
     if (!document || FAILED(document->get_forms(&forms)) || !forms ||
         FAILED(forms->get_length(&formCount)))
+        return nullptr;
+    CComPtr<IHTMLElement> given;
+    if (formIndex >= 0 && formIndex < formCount &&
+        FAILED(FormMatcher::ElementAt(forms, formIndex, &given)))
         return nullptr;
     std::unique_ptr<CDataWebForm> changed;
     auto& items = page.m_items;
@@ -29,7 +33,13 @@ std::unique_ptr<CDataWebForm> TakeChangedEntries(IHTMLDocument2* document, CData
             known = SUCCEEDED(FormMatcher::ElementAt(forms, item.m_nIndex, &form)) &&
                     SUCCEEDED(FormMatcher::StandsFor(form, item, textAreasLeftOut, stands));
         }
-        if (stands || !known) {
+        // Another form's entry is not this re-registration's to replace,
+        // unless it stands for this form now; one whose form is gone from
+        // the page stands for none and goes (the fill-in asks about it).
+        bool ours = item.m_nIndex == formIndex || item.m_nIndex < 0 || item.m_nIndex >= formCount;
+        if (!ours && known && !stands && given)
+            known = SUCCEEDED(FormMatcher::StandsFor(given, item, textAreasLeftOut, ours));
+        if (stands || !known || !ours) {
             ++it;
             continue;
         }

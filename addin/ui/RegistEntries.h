@@ -13,14 +13,17 @@
 
 namespace regist {
 
-// Moves the entries of page whose forms no longer stand for them (the form
-// at their index is gone, or is named or built otherwise, as the fill-in
-// judges it) into a form of their own under the page's key: the entries a
-// re-registration replaces. The entries of forms that still stand for them
-// stay in page, with their accounts. Null when none moved; an entry whose
-// form cannot be read stays.
+// Moves the entries that a re-registration of the form at formIndex
+// replaces into a form of their own under the page's key: those whose form
+// no longer stands for them (the form at their index is gone, or is named or
+// built otherwise, as the fill-in judges it) and that are this form's, bound
+// to its index or standing for it from another index (the forms moved), or
+// whose form is gone from the page. The
+// entries of forms that still stand for them, and those of other forms, stay
+// in page with their accounts. Null when none moved; an entry whose form
+// cannot be read stays.
 std::unique_ptr<CDataWebForm> TakeChangedEntries(IHTMLDocument2* document, CDataWebForm& page,
-                                                 bool textAreasLeftOut);
+                                                 long formIndex, bool textAreasLeftOut);
 
 // The clicked input as the capture keeps a button: its kind (-1: not a
 // submit or image input), NAME, and value or, for an image, alt text.

@@ -242,37 +242,105 @@ TEST_F(RegistDlgStoredTest, TheClickedButtonSendsTheOverwrittenAndTheAddedEntry)
     }
 }
 
-TEST_F(RegistDlgStoredTest, ReregisterReplacesTheEntryOfTheChangedFormAndKeepsTheOthers) {
-    // The login entry stored when its user field was 10 long; the search
-    // form is still the one its entry was captured from.
-    StoreLogin(L"stored.user", L"stored query", [](CDataWebItem& login) {
+TEST_F(RegistDlgStoredTest, TheClickedButtonSendsAnEntrySavedAfterAnApplyInTheSameDialog) {
+    // Two accounts for the login form, stored with no button marked.
+    const auto unmark = [](CDataWebItem& login) {
         for (auto& ctrl : login.m_ctrls)
-            if (ctrl->m_strName == L"user") ctrl->TextValue()->m_nDataLen = 10;
-    });
-    CRegistDlg dialog(Page(), 0, CRegistDlg::STATE_REREGIST);
-    std::vector<ListRow> rows;
-    const INT_PTR result = Run(dialog, [&](DialogDriver& driver) {
+            if (CDataWebButtonValue* button = ctrl->ButtonValue()) button->m_nSelected = 0;
+    };
+    StoreLogin(L"stored.user", L"stored query", unmark);
+    {
+        auto page = Stored();
+        ASSERT_NE(page, nullptr);
+        CDataWebItem& second = page->AddItem();
+        second.Copy(*ItemOf(*page, L"login"));
+        second.m_strKey.clear();
+        for (auto& ctrl : second.m_ctrls)
+            ctrl->m_strKey.clear();
+        second.m_strName = L"家族";
+        CExpData store;
+        ASSERT_EQ(store.SetWebPageData(page.get(), &second), 0);
+    }
+    CComPtr<IHTMLElement> back = PageControl(Page(), L"back");
+    ASSERT_TRUE(back);
+    CRegistDlg dialog(Page(), 0, CRegistDlg::STATE_OVERWRITE, back);
+    Run(dialog, [&](DialogDriver& driver) {
         const HWND dlg = driver.Dialog();
-        rows = ReadRows(dlg);
         if (!WaitForCopy(dlg, 8)) return;
-        SetBoxText(dlg, IDC_REGIST_NAME, L"新しいログイン");
+        DialogDriver::Click(dlg, IDC_REGIST_APPLY);
+        WaitFor([&] { return ::IsWindowEnabled(dlg) && dialog.SaveFlag() == 1; });
+        const auto rows = ReadRows(dlg);
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (rows[row].name == L"家族") ClickRow(dlg, static_cast<int>(row));
+        if (!WaitFor([&] { return BoxText(dlg, IDC_REGIST_NAME) == L"家族"; })) return;
+        if (!WaitForCopy(dlg, 8)) return;
+        SetBoxText(dlg, IDC_REGIST_NAME, L"家族2");
         DialogDriver::Click(dlg, IDOK);
         DialogDriver::WaitUntilGone(dlg, 10000);
     });
-    EXPECT_EQ(result, IDOK);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].name, L"アイテム1(新規登録)"); // the changed form's item is new
-    EXPECT_EQ(rows[1].name, L"検索");
     const auto stored = Stored();
     ASSERT_NE(stored, nullptr);
     std::vector<std::wstring> names;
-    for (const auto& item : stored->m_items)
+    for (const auto& item : stored->m_items) {
+        if (item->m_strFormName != L"login") continue;
         names.push_back(item->m_strName);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"新しいログイン", L"検索"}));
-    const CDataWebItem* search = ItemOf(*stored, L"search");
-    ASSERT_NE(search, nullptr);
-    EXPECT_EQ(FindStored(*search, D_WEB_CTRL_TEXT, L"q")->TextValue()->m_strValue, L"stored query");
+        EXPECT_EQ(SendingMarks(*item), (std::vector<int>{0, 1})) << "go, back";
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"ログイン", L"家族2"}));
+}
+
+TEST_F(RegistDlgStoredTest, ReregisterReplacesTheEntryOfTheChangedFormAndKeepsTheOthers) {
+    // The login entry stored when its user field was 10 long; the search
+    // form's entry still stands for it, or has changed too: re-registering
+    // the login form concerns neither way the search form's entry.
+    for (const bool searchChanged : {false, true}) {
+        SCOPED_TRACE(searchChanged ? "search form changed too" : "search form as stored");
+        Forget();
+        StoreLogin(L"stored.user", L"stored query", [](CDataWebItem& login) {
+            for (auto& ctrl : login.m_ctrls)
+                if (ctrl->m_strName == L"user") ctrl->TextValue()->m_nDataLen = 10;
+        });
+        if (searchChanged) {
+            auto page = Stored();
+            ASSERT_NE(page, nullptr);
+            CDataWebItem* search = nullptr;
+            for (auto& item : page->m_items)
+                if (item->m_strFormName == L"search") search = item.get();
+            ASSERT_NE(search, nullptr);
+            for (auto& ctrl : search->m_ctrls)
+                if (ctrl->m_strName == L"q") {
+                    ctrl->TextValue()->m_nDataLen = 10;
+                    ctrl->m_nChanged = 1;
+                }
+            CExpData store;
+            ASSERT_EQ(store.SetWebPageData(page.get(), search), 0);
+        }
+        CRegistDlg dialog(Page(), 0, CRegistDlg::STATE_REREGIST);
+        std::vector<ListRow> rows;
+        const INT_PTR result = Run(dialog, [&](DialogDriver& driver) {
+            const HWND dlg = driver.Dialog();
+            rows = ReadRows(dlg);
+            if (!WaitForCopy(dlg, 8)) return;
+            SetBoxText(dlg, IDC_REGIST_NAME, L"新しいログイン");
+            DialogDriver::Click(dlg, IDOK);
+            DialogDriver::WaitUntilGone(dlg, 10000);
+        });
+        EXPECT_EQ(result, IDOK);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].name, L"アイテム1(新規登録)"); // the changed form's item is new
+        EXPECT_EQ(rows[1].name, L"検索");
+        const auto stored = Stored();
+        ASSERT_NE(stored, nullptr);
+        std::vector<std::wstring> names;
+        for (const auto& item : stored->m_items)
+            names.push_back(item->m_strName);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"新しいログイン", L"検索"}));
+        const CDataWebItem* search = ItemOf(*stored, L"search");
+        ASSERT_NE(search, nullptr);
+        EXPECT_EQ(FindStored(*search, D_WEB_CTRL_TEXT, L"q")->TextValue()->m_strValue,
+                  L"stored query");
+    }
 }
 
 TEST_F(RegistDlgTest, LongUrlShowsAsThreeLinesOf55Characters) {
