@@ -3,6 +3,7 @@
 
 #include "RegistEntries.h"
 #include "RegistHtml.h"
+#include "SecretText.h"
 
 #include <algorithm>
 #include <memory>
@@ -384,7 +385,9 @@ bool CRegistDlg::GetTextElement(IHTMLElement* element, CDataWebItem* item, int i
     (void)text->get_name(&nameText);
     (void)text->get_value(&valueText);
     const std::wstring name = TakeBstr(nameText);
-    const std::wstring value = TakeBstr(valueText);
+    // The page's value of a password field is the typed password in clear.
+    std::wstring value = TakeBstr(valueText);
+    const WipeOnExit wipeValue(value);
     LONG maxLength = -1;
     if (FAILED(text->get_maxLength(&maxLength)) || maxLength > kMaxDataLen || maxLength < 0)
         maxLength = -1;
@@ -393,6 +396,8 @@ bool CRegistDlg::GetTextElement(IHTMLElement* element, CDataWebItem* item, int i
         CDataWebTextValue* stored = ctrl->TextValue();
         if (stored && TakesPageValues(item) &&
             ((!value.empty() && value != stored->m_strValue) || maxLength != stored->m_nDataLen)) {
+            // A longer text would free the old one's block unwiped.
+            SecureWipe(stored->m_strValue);
             stored->m_strValue = value;
             stored->m_nDataLen = maxLength;
             ctrl->m_nChanged = 1;

@@ -278,17 +278,20 @@ int CRegistDlg::SavePageData(SaveJob& job) {
             if (newPage && !form.m_strKey.empty()) (void)m_store.DeleteWebPageData(&form);
             return -1;
         }
-        bool replaced = true;
+        size_t removed = 0;
+        size_t kept = 0;
         if (job.replace) {
             for (auto& old : job.replace->m_items)
-                replaced = m_store.RemoveWebItem(old.get()) && replaced;
+                ++(m_store.RemoveWebItem(old.get()) ? removed : kept);
         }
-        if (!replaced) {
-            // An old entry is still stored: take the new one back rather than
-            // keep both for one form.
-            if (newPage) {
+        if (kept != 0) {
+            // An old entry is still stored. While every one of them is, the
+            // new one is taken back rather than kept beside them; once some
+            // are gone the new one stays, so that the user keeps the form's
+            // registration.
+            if (removed == 0 && newPage) {
                 (void)m_store.DeleteWebPageData(&form);
-            } else if (newItem) {
+            } else if (removed == 0 && newItem) {
                 (void)m_store.RemoveWebItem(job.item);
             }
             return -1;
