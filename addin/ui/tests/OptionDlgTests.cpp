@@ -5,6 +5,11 @@
 #include "DialogDriver.h"
 #include "OptionDlgFixture.h"
 #include "UiTestSupport.h"
+#include "Win32Handles.h"
+#include "testsupport/LogPixelsSetting.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +40,36 @@ void ExpectWarning(const Question& question) {
     EXPECT_EQ(question.caption, L"警告");
     EXPECT_EQ(question.text, kDiscardText);
     EXPECT_EQ(question.icon, ::LoadIconW(nullptr, IDI_WARNING));
+}
+
+// Set (to the DPI it runs at) in a child run of this program.
+constexpr wchar_t kDpiChildVariable[] = L"TORVA_OPTION_DPI_CHILD";
+
+// Runs one test of this program again in a child process started while the
+// desktop's DPI is dpi (read at process start); its output joins ours.
+// Returns the child's exit code, or -1 when it could not run.
+long RunAtDpi(DWORD dpi, const wchar_t* test) {
+    const torva::test::LogPixelsSetting setting(dpi);
+    if (!setting.Set()) return -1;
+    wchar_t program[MAX_PATH] = {};
+    if (!::GetModuleFileNameW(nullptr, program, MAX_PATH)) return -1;
+    std::wstring command = std::wstring(L"\"") + program + L"\" --gtest_filter=" + test;
+    ::SetEnvironmentVariableW(kDpiChildVariable, std::to_wstring(dpi).c_str());
+    std::fflush(nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const BOOL started = ::CreateProcessW(program, command.data(), nullptr, nullptr, TRUE, 0,
+                                          nullptr, nullptr, &startup, &process);
+    ::SetEnvironmentVariableW(kDpiChildVariable, nullptr);
+    if (!started) return -1;
+    const torva::UniqueHandle thread(process.hThread);
+    const torva::UniqueHandle child(process.hProcess);
+    DWORD code = 0;
+    if (::WaitForSingleObject(child.get(), 60000) != WAIT_OBJECT_0 ||
+        !::GetExitCodeProcess(child.get(), &code))
+        return -1;
+    return static_cast<long>(code);
 }
 
 } // namespace
@@ -206,7 +241,10 @@ TEST_F(OptionDialog, AnEditTakenBackIsNoEdit) {
     EXPECT_FALSE(driver.LeftOpen());
 }
 
+// At the prefix's DPI, or at the one a child run was started with.
 TEST_F(OptionDialog, EveryBoxAndLabelShowsItsWholeText) {
+    const wchar_t* const childDpi = _wgetenv(kDpiChildVariable);
+    if (childDpi) ASSERT_EQ(DpiScale().DpiY(), _wtoi(childDpi)) << "the DPI set did not take";
     std::vector<std::wstring> clipped, overlapping;
     COptionDlg dialog;
     DialogDriver driver(kOptionCaption, [&](DialogDriver& d) {
@@ -221,4 +259,14 @@ TEST_F(OptionDialog, EveryBoxAndLabelShowsItsWholeText) {
         ADD_FAILURE() << "cut: " << ::testing::PrintToString(label);
     for (const auto& pair : overlapping)
         ADD_FAILURE() << "overlap: " << ::testing::PrintToString(pair);
+}
+
+// The measurement above in child runs at 120 and 144 DPI. Not in the
+// fixture: the child takes the option key's lock itself.
+TEST(OptionDialogDpi, EveryBoxAndLabelShowsItsWholeTextAt120And144) {
+    if (_wgetenv(kDpiChildVariable)) GTEST_SKIP() << "parent run only";
+    for (const DWORD dpi : {120u, 144u}) {
+        SCOPED_TRACE(dpi);
+        EXPECT_EQ(RunAtDpi(dpi, L"OptionDialog.EveryBoxAndLabelShowsItsWholeText"), 0);
+    }
 }
