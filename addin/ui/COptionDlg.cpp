@@ -30,6 +30,38 @@ constexpr OptionBox kBoxes[] = {
     {IDC_OPTION_HIDEPWD, &CDataOption::m_nHidePwd, 41, 270, 149},
 };
 
+// The rest of the dialog in 96-DPI pixels, scaled as the boxes are: left in
+// dialog units (which grow with the font, not with the DPI) the frames and
+// the boxes would drift apart at higher DPI. At 96 DPI these are where the
+// template's dialog units put them.
+struct PixelRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The group frames "自動入力", "自動登録" and "入力データ", in template order.
+constexpr PixelRect kFrames[] = {{18, 42, 291, 48}, {18, 102, 291, 95}, {18, 204, 291, 95}};
+
+struct PlacedButton {
+    int id;
+    PixelRect place;
+};
+
+constexpr PlacedButton kButtons[] = {{IDOK, {123, 308, 88, 21}}, {IDCANCEL, {221, 308, 88, 21}}};
+
+constexpr int kClientWidth = 326;
+constexpr int kClientHeight = 339;
+
+bool IsGroupFrame(HWND control) noexcept {
+    wchar_t name[16] = {};
+    return ::GetClassNameW(control, name, ARRAYSIZE(name)) > 0 &&
+           ::lstrcmpiW(name, L"Button") == 0 &&
+           (static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_STYLE)) & BS_TYPEMASK) ==
+               BS_GROUPBOX;
+}
+
 constexpr wchar_t kDiscardQuestion[] =
     L"キャンセルすると、編集した内容が破棄されます。\nキャンセルしますか?";
 constexpr wchar_t kWarningCaption[] = L"警告";
@@ -50,21 +82,45 @@ COptionDlg::~COptionDlg() {
 }
 
 LRESULT COptionDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
+    PlaceControls();
     (void)CenterOnOwner(m_hWnd);
     // Without a database the record keeps its own initial values.
     (void)m_store.GetOptionData();
     m_loaded = m_store.m_option;
-    for (const OptionBox& box : kBoxes) {
+    for (const OptionBox& box : kBoxes)
         ::CheckDlgButton(m_hWnd, box.id, m_loaded.*box.field == 1 ? BST_CHECKED : BST_UNCHECKED);
-        if (const HWND control = GetDlgItem(box.id)) {
-            ::SetWindowPos(control, nullptr, m_scale.ScaleX(box.x), m_scale.ScaleY(box.y),
-                           m_scale.ScaleX(box.width), m_scale.ScaleY(kBoxHeight),
-                           SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
     SetStopFunc(m_loaded.m_nStopFunc == 1 ? FALSE : TRUE);
     if (m_loaded.m_nStopFunc != 1) SetAutoInput(m_loaded.m_nSetAuto == 1 ? TRUE : FALSE);
     return TRUE;
+}
+
+void COptionDlg::Place(HWND control, int x, int y, int width, int height) noexcept {
+    if (!control) return;
+    ::SetWindowPos(control, nullptr, m_scale.ScaleX(x), m_scale.ScaleY(y), m_scale.ScaleX(width),
+                   m_scale.ScaleY(height), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void COptionDlg::PlaceControls() noexcept {
+    for (const OptionBox& box : kBoxes)
+        Place(GetDlgItem(box.id), box.x, box.y, box.width, kBoxHeight);
+    // The frames carry no id of their own: they are met in template order.
+    size_t frame = 0;
+    for (HWND control = ::GetWindow(m_hWnd, GW_CHILD); control && frame < ARRAYSIZE(kFrames);
+         control = ::GetWindow(control, GW_HWNDNEXT)) {
+        if (!IsGroupFrame(control)) continue;
+        const PixelRect& r = kFrames[frame++];
+        Place(control, r.x, r.y, r.width, r.height);
+    }
+    for (const PlacedButton& button : kButtons) {
+        const PixelRect& r = button.place;
+        Place(GetDlgItem(button.id), r.x, r.y, r.width, r.height);
+    }
+    RECT window{0, 0, m_scale.ScaleX(kClientWidth), m_scale.ScaleY(kClientHeight)};
+    if (::AdjustWindowRectEx(&window, static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE)),
+                             FALSE, static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE)))) {
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
+                       window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void COptionDlg::SetStopFunc(BOOL enable) noexcept {

@@ -68,6 +68,11 @@ public:
     void GetInputOptionData(CDataOption& option) const noexcept;
 
 private:
+    // Places the boxes, frames and buttons and sizes the dialog, all from
+    // 96-DPI pixels scaled to the screen, so they keep their proportions.
+    void PlaceControls() noexcept;
+    // Moves control to the scaled 96-DPI rectangle (x, y, width, height).
+    void Place(HWND control, int x, int y, int width, int height) noexcept;
     static unsigned __stdcall OptionOKThread(void* dialog);
     // The worker's save: true when the options read back as written.
     [[nodiscard]] bool SaveOptions(ZentripCell*& db);

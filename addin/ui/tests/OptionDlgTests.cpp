@@ -244,7 +244,9 @@ TEST_F(OptionDialog, AnEditTakenBackIsNoEdit) {
 // At the prefix's DPI, or at the one a child run was started with.
 TEST_F(OptionDialog, EveryBoxAndLabelShowsItsWholeText) {
     const wchar_t* const childDpi = _wgetenv(kDpiChildVariable);
-    if (childDpi) ASSERT_EQ(DpiScale().DpiY(), _wtoi(childDpi)) << "the DPI set did not take";
+    if (childDpi) {
+        ASSERT_EQ(DpiScale().DpiY(), _wtoi(childDpi)) << "the DPI set did not take";
+    }
     std::vector<std::wstring> clipped, overlapping;
     COptionDlg dialog;
     DialogDriver driver(kOptionCaption, [&](DialogDriver& d) {
