@@ -238,7 +238,7 @@ private:
     // Keys of the items saved by this dialog: their sending button is the
     // one saved (the user may have chosen another), not the clicked one.
     std::vector<std::wstring> m_savedKeys;
-    int m_nRowCounter = 0;           // running number of the "アイテム%d" rows
+    int m_nRowCounter = 0; // running number of the "アイテム%d" rows
 
     // One worker at a time: at most one of the two handles is set.
     HANDLE m_hApplyThread = nullptr;

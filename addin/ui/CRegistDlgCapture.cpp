@@ -250,9 +250,8 @@ BOOL CRegistDlg::UpdatePageData() {
     if (senderForm >= 0) {
         const regist::ClickedButton clicked = regist::ReadClicked(m_pSender);
         for (auto& item : m_pWebForm->m_items)
-            if (item->m_nIndex == senderForm &&
-                std::find(m_savedKeys.begin(), m_savedKeys.end(), item->m_strKey) ==
-                    m_savedKeys.end())
+            if (item->m_nIndex == senderForm && std::find(m_savedKeys.begin(), m_savedKeys.end(),
+                                                          item->m_strKey) == m_savedKeys.end())
                 regist::MarkSender(*item, clicked);
     }
 

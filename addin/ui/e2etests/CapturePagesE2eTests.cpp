@@ -368,8 +368,9 @@ TEST_F(CapturePagesE2e,
     EXPECT_EQ(search->m_nIndex, 0);
 }
 
-TEST_F(CapturePagesE2e,
-       AnEntryWithoutASenderOverwrittenByItsButtonThenSendsItselfWithItAndThePasswordIsNeverOnDisk) {
+TEST_F(
+    CapturePagesE2e,
+    AnEntryWithoutASenderOverwrittenByItsButtonThenSendsItselfWithItAndThePasswordIsNeverOnDisk) {
     // Stored before the sending button was recorded: none is marked.
     ASSERT_TRUE(e2e::StoreLoginPage(false, L"e2e-login.html", false));
     const peltrix::test::AutoAnswer regist(AUTH_CASE_REGIST, peltrix::test::AutoAnswer::kAllow);
