@@ -19,15 +19,6 @@ constexpr size_t kTitleChars = 50;
 constexpr size_t kUrlLineChars = 55;
 constexpr int kUrlLines = 3;
 constexpr long kMaxDataLen = 500;
-constexpr wchar_t kSelectedMark[] = L" selected";
-
-// A value carrying " selected" means a chosen entry; the mark is dropped.
-void TakeSelectedMark(std::wstring& value, int& select) {
-    const size_t at = value.find(kSelectedMark);
-    if (at == std::wstring::npos) return;
-    value.erase(at, sizeof kSelectedMark / sizeof kSelectedMark[0] - 1);
-    select = 1;
-}
 
 CDataWebCtrl* FindCtrl(CDataWebItem* item, int kind, const std::wstring& name) {
     for (auto& ctrl : item->m_ctrls)
@@ -470,7 +461,7 @@ bool CRegistDlg::GetSelectElement(IHTMLElement* element, CDataWebItem* item, int
         entry.m_strValue = TakeBstr(valueText);
         entry.m_strText = TakeBstr(textText);
         entry.m_nSelect = selected != VARIANT_FALSE ? 1 : 0;
-        TakeSelectedMark(entry.m_strValue, entry.m_nSelect);
+        regist::TakeSelectedMark(entry.m_strValue, entry.m_nSelect);
     }
 
     if (CDataWebCtrl* ctrl = FindCtrl(item, D_WEB_CTRL_SELECT, name)) {
@@ -502,16 +493,11 @@ bool CRegistDlg::GetInputElement(IHTMLElement* element, CDataWebItem* item, int 
     const std::wstring name = TakeBstr(nameText);
     std::wstring value = TakeBstr(valueText);
     int select = 0;
-    TakeSelectedMark(value, select);
+    regist::TakeSelectedMark(value, select);
     if (select == 0) select = checked != VARIANT_FALSE ? 1 : 0;
 
     if (type == L"submit") {
-        for (auto& ctrl : item->m_ctrls) {
-            const CDataWebButtonValue* button = ctrl->ButtonValue();
-            if (ctrl->m_nType == D_WEB_CTRL_SUBMIT && ctrl->m_strName == name && button &&
-                button->m_strValue == value)
-                return true;
-        }
+        if (regist::FindButton(*item, D_WEB_CTRL_SUBMIT, name, value)) return true;
         auto ctrl = NewCtrl(D_WEB_CTRL_SUBMIT, name);
         ctrl->ButtonValue()->m_strValue = value;
         ctrl->ButtonValue()->m_nSelected = IsSender(element, item) ? 1 : select;
@@ -553,12 +539,7 @@ bool CRegistDlg::GetInputImageElement(IHTMLElement* element, CDataWebItem* item,
     (void)image->get_alt(&altText);
     const std::wstring name = TakeBstr(nameText);
     const std::wstring alt = TakeBstr(altText);
-    for (auto& ctrl : item->m_ctrls) {
-        const CDataWebButtonValue* button = ctrl->ButtonValue();
-        if (ctrl->m_nType == D_WEB_CTRL_IMAGE && ctrl->m_strName == name && button &&
-            button->m_strValue == alt)
-            return true;
-    }
+    if (regist::FindButton(*item, D_WEB_CTRL_IMAGE, name, alt)) return true;
     auto ctrl = NewCtrl(D_WEB_CTRL_IMAGE, name);
     ctrl->ButtonValue()->m_strValue = alt;
     ctrl->ButtonValue()->m_nSelected = IsSender(element, item) ? 1 : 0;

@@ -54,6 +54,24 @@ std::unique_ptr<CDataWebForm> TakeChangedEntries(IHTMLDocument2* document, CData
     return changed;
 }
 
+void TakeSelectedMark(std::wstring& value, int& select) {
+    const size_t at = value.find(kSelectedMark);
+    if (at == std::wstring::npos) return;
+    value.erase(at, sizeof kSelectedMark / sizeof kSelectedMark[0] - 1);
+    select = 1;
+}
+
+CDataWebButtonValue* FindButton(CDataWebItem& item, int kind, const std::wstring& name,
+                                const std::wstring& value) {
+    for (auto& ctrl : item.m_ctrls) {
+        CDataWebButtonValue* button = ctrl->ButtonValue();
+        if (ctrl->m_nType == kind && ctrl->m_strName == name && button &&
+            button->m_strValue == value)
+            return button;
+    }
+    return nullptr;
+}
+
 ClickedButton ReadClicked(IUnknown* sender) {
     ClickedButton clicked;
     CComPtr<IHTMLElement> element = As<IHTMLElement>(sender, IID_IHTMLElement);
@@ -74,23 +92,14 @@ ClickedButton ReadClicked(IUnknown* sender) {
         clicked.name = ControlName(element);
         (void)ReadValue(element, clicked.value);
         // As the capture reads a button's value: without a " selected" mark.
-        const size_t mark = clicked.value.find(kSelectedMark);
-        if (mark != std::wstring::npos)
-            clicked.value.erase(mark, sizeof kSelectedMark / sizeof kSelectedMark[0] - 1);
+        int selected = 0;
+        TakeSelectedMark(clicked.value, selected);
     }
     return clicked;
 }
 
 void MarkSender(CDataWebItem& item, const ClickedButton& clicked) {
-    CDataWebButtonValue* sender = nullptr;
-    for (auto& ctrl : item.m_ctrls) {
-        CDataWebButtonValue* button = ctrl->ButtonValue();
-        if (ctrl->m_nType == clicked.kind && ctrl->m_strName == clicked.name && button &&
-            button->m_strValue == clicked.value) {
-            sender = button;
-            break;
-        }
-    }
+    const CDataWebButtonValue* sender = FindButton(item, clicked.kind, clicked.name, clicked.value);
     if (!sender) return;
     for (auto& ctrl : item.m_ctrls) {
         CDataWebButtonValue* button = ctrl->ButtonValue();

@@ -25,6 +25,15 @@ namespace regist {
 std::unique_ptr<CDataWebForm> TakeChangedEntries(IHTMLDocument2* document, CDataWebForm& page,
                                                  long formIndex, bool textAreasLeftOut);
 
+// A button's value carrying " selected" stands for a chosen entry: the mark
+// is dropped from value and select set to 1; otherwise both stay.
+void TakeSelectedMark(std::wstring& value, int& select);
+
+// The item's stored button of that kind, NAME and value (alt text for an
+// image); null when it has none.
+CDataWebButtonValue* FindButton(CDataWebItem& item, int kind, const std::wstring& name,
+                                const std::wstring& value);
+
 // The clicked input as the capture keeps a button: its kind (-1: not a
 // submit or image input), NAME, and value or, for an image, alt text.
 struct ClickedButton {
